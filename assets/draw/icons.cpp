@@ -1,0 +1,188 @@
+#include "paint.h"
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QPainter>
+
+#include <array>
+#include <cmath>
+#include <limits>
+
+namespace draw {
+
+namespace {
+
+// One 16-colour palette covers all three icons.
+const std::array<QRgb, 16> kPalette = {
+    qRgb(0, 0, 0),       qRgb(255, 255, 255), qRgb(191, 10, 48),   qRgb(10, 49, 97),
+    qRgb(200, 16, 46),   qRgb(225, 0, 0),     qRgb(255, 110, 110), qRgb(128, 0, 0),
+    qRgb(128, 128, 128), qRgb(192, 192, 192), qRgb(72, 72, 72),    qRgb(112, 136, 190),
+    qRgb(255, 190, 190), qRgb(165, 0, 0),     qRgb(224, 224, 224), qRgb(96, 96, 96),
+};
+
+enum : int { Black, White, UsRed, UsBlue, DkRed };
+
+int nearest(QRgb c)
+{
+    int best = 0;
+    int bestDist = std::numeric_limits<int>::max();
+    for (int i = 0; i < 16; ++i) {
+        const int dr = qRed(c) - qRed(kPalette[i]);
+        const int dg = qGreen(c) - qGreen(kPalette[i]);
+        const int db = qBlue(c) - qBlue(kPalette[i]);
+        const int d = 3 * dr * dr + 4 * dg * dg + 2 * db * db;
+        if (d < bestDist) {
+            bestDist = d;
+            best = i;
+        }
+    }
+    return best;
+}
+
+QImage blank(int size)
+{
+    QImage img(size, size, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+// Flags are drawn pixel by pixel so the stripes stay sharp at 16 px.
+QImage usFlag(int size)
+{
+    QImage img = blank(size);
+    const int h = size == 32 ? 21 : 11;
+    const int top = (size - h) / 2;
+    const int inner = h - 2;
+    const int cantonW = size == 32 ? 14 : 7;
+    const int cantonH = size == 32 ? 10 : 5;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < size; ++x) {
+            QRgb c;
+            if (y == 0 || y == h - 1 || x == 0 || x == size - 1) {
+                c = kPalette[Black];
+            } else {
+                const int iy = y - 1, ix = x - 1;
+                const int stripe = iy * 13 / inner;
+                c = kPalette[stripe % 2 == 0 ? UsRed : White];
+                if (ix < cantonW && iy < cantonH) {
+                    c = kPalette[UsBlue];
+                    // Stars as a staggered grid of light dots.
+                    const bool star = size == 32 ? (iy % 2 == 0 && (ix + iy / 2 % 2 * 1) % 3 == 1)
+                                                 : ((ix + iy) % 2 == 1 && iy % 2 == 1);
+                    if (star)
+                        c = kPalette[size == 32 ? White : 11];
+                }
+            }
+            img.setPixel(x, top + y, c);
+        }
+    }
+    return img;
+}
+
+QImage dkFlag(int size)
+{
+    QImage img = blank(size);
+    const int h = size == 32 ? 24 : 12;
+    const int top = (size - h) / 2;
+    // Cross arm widths follow the flag's 12:4:21 by 12:4:12 proportions.
+    const int bar = size == 32 ? 3 : 2;
+    const int vx = size == 32 ? 10 : 5;
+    const int hy = (h - bar) / 2;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < size; ++x) {
+            QRgb c;
+            if (y == 0 || y == h - 1 || x == 0 || x == size - 1)
+                c = kPalette[Black];
+            else if ((x >= vx && x < vx + bar) || (y >= hy && y < hy + bar))
+                c = kPalette[White];
+            else
+                c = kPalette[DkRed];
+            img.setPixel(x, top + y, c);
+        }
+    }
+    return img;
+}
+
+QImage heartIcon(int size)
+{
+    QImage img = blank(size);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    const double s = size / 32.0;
+    const QColor shadow(128, 128, 128);
+    // Grey copy offset down-right reads as a shadow along the lower right edge.
+    drawSuit(p, Hearts, 15.5 * s + 1.6 * s, 16 * s + 1.6 * s, 28 * s, 27 * s, false, shadow);
+    drawSuit(p, Hearts, 15.5 * s, 16 * s, 28 * s, 27 * s, false, QColor(225, 0, 0));
+    if (size == 32) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(255, 110, 110));
+        p.drawEllipse(QPointF(9.5, 10), 2.2, 2.6);
+    }
+    return img;
+}
+
+} // namespace
+
+std::vector<Icon> drawIcons()
+{
+    return {
+        {QStringLiteral("flag_us.ico"), usFlag(32), usFlag(16)},
+        {QStringLiteral("flag_dk.ico"), dkFlag(32), dkFlag(16)},
+        {QStringLiteral("icon.ico"), heartIcon(32), heartIcon(16)},
+    };
+}
+
+// Writes a classic 4-bit icon: palette, XOR bitmap and AND mask, both
+// bottom-up with rows padded to four bytes.
+QByteArray encodeIco(const QImage& big, const QImage& small)
+{
+    struct Entry { QByteArray data; int size; };
+    auto encode = [](const QImage& src) {
+        const QImage img = src.convertToFormat(QImage::Format_ARGB32);
+        const int w = img.width(), h = img.height();
+        const int xorStride = ((w * 4 + 31) / 32) * 4;
+        const int andStride = ((w + 31) / 32) * 4;
+        QByteArray out;
+        QDataStream ds(&out, QIODevice::WriteOnly);
+        ds.setByteOrder(QDataStream::LittleEndian);
+        ds << quint32(40) << qint32(w) << qint32(h * 2) << quint16(1) << quint16(4)
+           << quint32(0) << quint32((xorStride + andStride) * h) << qint32(0) << qint32(0)
+           << quint32(16) << quint32(0);
+        for (QRgb c : kPalette)
+            ds << quint8(qBlue(c)) << quint8(qGreen(c)) << quint8(qRed(c)) << quint8(0);
+        for (int y = h - 1; y >= 0; --y) {
+            QByteArray row(xorStride, '\0');
+            for (int x = 0; x < w; ++x) {
+                const QRgb c = img.pixel(x, y);
+                const int idx = qAlpha(c) >= 128 ? nearest(c) : 0;
+                row[x / 2] = char(row[x / 2] | (x % 2 ? idx : idx << 4));
+            }
+            ds.writeRawData(row.constData(), row.size());
+        }
+        for (int y = h - 1; y >= 0; --y) {
+            QByteArray row(andStride, '\0');
+            for (int x = 0; x < w; ++x)
+                if (qAlpha(img.pixel(x, y)) < 128)
+                    row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
+            ds.writeRawData(row.constData(), row.size());
+        }
+        return Entry{out, w};
+    };
+
+    const Entry entries[2] = {encode(big), encode(small)};
+    QByteArray file;
+    QDataStream ds(&file, QIODevice::WriteOnly);
+    ds.setByteOrder(QDataStream::LittleEndian);
+    ds << quint16(0) << quint16(1) << quint16(2);
+    quint32 offset = 6 + 16 * 2;
+    for (const Entry& e : entries) {
+        ds << quint8(e.size) << quint8(e.size) << quint8(16) << quint8(0) << quint16(1)
+           << quint16(4) << quint32(e.data.size()) << offset;
+        offset += quint32(e.data.size());
+    }
+    for (const Entry& e : entries)
+        ds.writeRawData(e.data.constData(), e.data.size());
+    return file;
+}
+
+} // namespace draw

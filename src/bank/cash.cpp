@@ -1,0 +1,17 @@
+// Cash and bet: the cash is the text of Label10, the bet the value of HScroll1, shown in Label13.
+
+#include "table/form1.h"
+#include "toolkit/numbers.h"
+
+void Form1::HScroll1_Change() { Label13->setCaption(labelNumber(HScroll1->value())); }
+
+void Form1::HScroll1_Scroll() { Label13->setCaption(labelNumber(HScroll1->value())); }
+
+void Form1::CapBet() {
+    const int bet = HScroll1->value();
+    const double cash = numberValue(Label10->caption());
+    if (cash < bet && cash < 32500) {
+        if (const auto capped = roundToInt16(cash))
+            HScroll1->setValue(*capped);
+    }
+}

@@ -1,0 +1,198 @@
+// A round, stage by stage: the start button, the opening deal, the player's turn, the dealer's
+// turn and the settlement. Each timer-paced stage hands over through its starter.
+
+#include "table/round.h"
+
+#include "table/form1.h"
+#include "toolkit/numbers.h"
+
+Outcome roundOutcome(bool playerNatural, std::int16_t playerTotal, std::int16_t dealerTotal) {
+    if (playerNatural)
+        return Outcome::Win;
+    Outcome outcome = Outcome::Tie;
+    if (dealerTotal <= 21 && playerTotal <= 21) {
+        if (dealerTotal > playerTotal)
+            outcome = Outcome::Loss;
+        else if (dealerTotal < playerTotal)
+            outcome = Outcome::Win;
+    } else {
+        if (dealerTotal > 21)
+            outcome = Outcome::Win;
+        if (playerTotal > 21)
+            outcome = Outcome::Loss;
+    }
+    return outcome;
+}
+
+namespace {
+const QString Natural = QStringLiteral("Black Jack");
+}
+
+void Form1::Command3_Click() {
+    Timer1->setInterval(2000);
+    PlaySound(QStringLiteral("shuffle2.wav"));
+    for (int i = 0; i < 5; ++i) {
+        Picture1[i]->hide();
+        Picture2[i]->hide();
+        Label1[i]->setCaption(QString());
+        Label2[i]->setCaption(QString());
+    }
+    OfferLoanRepayment();
+    HScroll1->setEnabled(false);
+    CapBet();
+    PrepareRound();
+    Label5->setCaption(English() ? QStringLiteral("Shuffling") : QStringLiteral("Blander kort"));
+    ShuffleDeck();
+    Command1->setEnabled(false);
+    Command2->setEnabled(false);
+    Command3->setEnabled(false);
+    StartOpeningDeal();
+    UpdateDealerTotal();
+    Command1->show();
+    Command2->show();
+    UpdatePlayerTotal();
+}
+
+void Form1::Timer1_Timer() {
+    ++DeckIndex;
+    Timer1->setInterval(500);
+    switch (DeckIndex) {
+    case 0: // the hole card, face down: it shows whatever the deck slot shows
+        Label5->setCaption(English() ? QStringLiteral("Dealing") : QStringLiteral("Uddeler kort"));
+        Label1[0]->setCaption(RankName(List2.list(DeckIndex)));
+        Picture1[0]->takePictureOf(*Picture1[11]);
+        Picture1[0]->show();
+        PlaySound(QStringLiteral("deal.wav"));
+        break;
+    case 1:
+        ShowCard(Picture1[1], Label1[1]);
+        PlaySound(QStringLiteral("deal.wav"));
+        break;
+    case 2:
+        ShowCard(Picture2[0], Label2[0]);
+        PlaySound(QStringLiteral("deal.wav"));
+        break;
+    case 3:
+        ShowCard(Picture2[1], Label2[1]);
+        DealerLastSlot = 1;
+        PlayerLastSlot = 1;
+        PlaySound(QStringLiteral("deal.wav"));
+        Command1->setEnabled(true);
+        Command2->setEnabled(true);
+        Label5->setCaption(English() ? QStringLiteral("Your Turn") : QStringLiteral("Din Tur"));
+        UpdatePlayerTotal();
+        if (PlayerTotal == 21) {
+            Label5->setCaption(Natural);
+            Command1->setEnabled(false);
+            Command2->setEnabled(false);
+            StartDealerTurn();
+        }
+        Timer1->setEnabled(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void Form1::Command1_Click() {
+    PlaySound(QStringLiteral("deal.wav"));
+    if (PlayerLastSlot >= 4)
+        return;
+    if (PlayerDone != 0)
+        return;
+    ++PlayerLastSlot;
+    PlaceCard(Picture2[PlayerLastSlot], Label2[PlayerLastSlot]);
+    UpdatePlayerTotal();
+    if (PlayerLastSlot == 4) {
+        Command1->setEnabled(false);
+        Command2->setEnabled(false);
+        StartDealerTurn();
+    }
+}
+
+void Form1::Command2_Click() {
+    PlayerDone = -1;
+    Command1->setEnabled(false);
+    Command2->setEnabled(false);
+    StartDealerTurn();
+}
+
+void Form1::Timer2_Timer() {
+    auto stopTest = [this] {
+        return DealerTotal >= PlayerTotal || DealerTotal >= DealerStandTotal;
+    };
+
+    if (Picture1[0]->holdsSamePictureAs(*Picture1[5])) {
+        // The hole card is face down: turn it up. Always the round deck's first card.
+        PlaySound(QStringLiteral("deal.wav"));
+        const QString hole = List2.list(0);
+        Picture1[0]->takePictureOf(*Picture3[FaceIndex(hole)]);
+        Label1[0]->setCaption(RankName(hole));
+        UpdateDealerTotal();
+        if (stopTest())
+            StartSettlement();
+        return;
+    }
+
+    if (Label5->caption() == Natural || PlayerTotal > 21) {
+        StartSettlement();
+        return;
+    }
+    if (DealerLastSlot < 1 || DealerLastSlot > 3)
+        return;
+    const int slot = DealerLastSlot + 1;
+    if (!(PlayerTotal > DealerTotal && DealerTotal < DealerStandTotal))
+        return;
+    PlaceCard(Picture1[slot], Label1[slot]);
+    PlaySound(QStringLiteral("deal.wav"));
+    DealerLastSlot = static_cast<std::int16_t>(slot);
+    UpdateDealerTotal();
+    if (slot == 4 || stopTest())
+        StartSettlement(); // the fifth card settles whatever the totals
+}
+
+void Form1::Timer3_Timer() {
+    std::int16_t bet = roundToInt16(numberValue(Label13->caption())).value_or(0);
+    const bool natural = Label5->caption() == Natural;
+    if (natural)
+        bet = static_cast<std::int16_t>(2 * bet);
+
+    switch (roundOutcome(natural, PlayerTotal, DealerTotal)) {
+    case Outcome::Win:
+        Timer2->setEnabled(false);
+        PlaySound(QStringLiteral("youwin.wav"));
+        if (English() && Label5->caption() != Natural)
+            Label5->setCaption(QStringLiteral("YOU WIN"));
+        if (!English() && Label5->caption() != Natural)
+            Label5->setCaption(QStringLiteral("DU VANDT"));
+        Label10->setCaption(labelNumber(numberValue(Label10->caption()) + bet));
+        Label9->setCaption(labelNumber(numberValue(Label9->caption()) + 1));
+        ClimbLadder();
+        break;
+    case Outcome::Loss:
+        Timer2->setEnabled(false);
+        PlaySound(QStringLiteral("youlose.wav"));
+        if (English())
+            Label5->setCaption(QStringLiteral("YOU LOSE"));
+        if (!English())
+            Label5->setCaption(QStringLiteral("DU TABTE"));
+        Label10->setCaption(labelNumber(numberValue(Label10->caption()) - bet));
+        Label8->setCaption(labelNumber(numberValue(Label8->caption()) + 1));
+        if (Label10->caption() == QStringLiteral("0")) {
+            setForeColor(Label15, QColor(255, 0, 0));
+            Label15_Click();
+        }
+        break;
+    case Outcome::Tie:
+        Timer2->setEnabled(false);
+        if (English())
+            Label5->setCaption(QStringLiteral("SAME"));
+        if (!English())
+            Label5->setCaption(QStringLiteral("LIGE"));
+        PlaySound(QStringLiteral("shuffle1.wav"));
+        break;
+    }
+    Command3->setEnabled(true);
+    HScroll1->setEnabled(true);
+    Timer3->setEnabled(false);
+}

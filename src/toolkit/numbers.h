@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <optional>
+
+// The number texts the game reads and writes: labels hold plain numbers, messages join a number
+// with one leading sign character, and every text reads back as its leading decimal number.
+
+// The value of the text's leading decimal number (blanks before it skipped), 0 when there is none.
+double numberValue(const QString& text);
+
+// A number written into a label: "1000", "-5", "1234.5"; no blank.
+QString labelNumber(double value);
+
+// A number joined into a message: one sign character first, a blank when not negative (" 1000").
+QString messageNumber(double value);
+
+// Rounds to the nearest whole number, a half to the even neighbour; empty when out of range.
+std::optional<std::int16_t> roundToInt16(double value);
+std::optional<std::int32_t> roundToInt32(double value);

@@ -1,0 +1,54 @@
+#include "toolkit/picture.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+const QPixmap& Picture::pixmap() const {
+    if (!m_decoded) {
+        m_pixmap = QPixmap(m_resource);
+        m_decoded = true;
+    }
+    return m_pixmap;
+}
+
+PictureRef loadPicture(const QString& resource) { return std::make_shared<const Picture>(resource); }
+
+PictureBox::PictureBox(QWidget* parent, int index) : QWidget(parent), m_index(index) {}
+
+void PictureBox::setPicture(PictureRef picture) {
+    m_picture = std::move(picture);
+    if (m_autoSize && m_picture && !m_picture->pixmap().isNull())
+        resize(m_picture->size() + QSize(2 * m_border, 2 * m_border));
+    update();
+}
+
+bool PictureBox::holdsSamePictureAs(const PictureBox& other) const {
+    return m_picture && m_picture == other.m_picture;
+}
+
+void PictureBox::setBackColor(const QColor& color) {
+    QPalette p = palette();
+    p.setColor(QPalette::Window, color);
+    setPalette(p);
+    setAutoFillBackground(true);
+}
+
+void PictureBox::click() {
+    if (isEnabled() && !isHidden() && Click)
+        Click(m_index);
+}
+
+void PictureBox::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    if (m_border > 0) {
+        painter.setPen(palette().color(QPalette::Dark));
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+    if (m_picture)
+        painter.drawPixmap(m_border, m_border, m_picture->pixmap());
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        click();
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QPixmap>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+// An image as the controls share it: giving box A the picture of box B hands over the very
+// object, so "the same picture" means the same object. The image is decoded on first use only,
+// which keeps the 52 faces that sit unseen in the storage area from slowing the start.
+class Picture {
+public:
+    explicit Picture(QString resource) : m_resource(std::move(resource)) {}
+    explicit Picture(QPixmap pixmap) : m_pixmap(std::move(pixmap)), m_decoded(true) {}
+
+    const QPixmap& pixmap() const;
+    QSize size() const { return pixmap().size(); }
+
+private:
+    QString m_resource;
+    mutable QPixmap m_pixmap;
+    mutable bool m_decoded = false;
+};
+
+using PictureRef = std::shared_ptr<const Picture>;
+
+// Loads a built-in image by its resource path (":/back_5.png").
+PictureRef loadPicture(const QString& resource);
+
+// A picture box: shows its picture at the top-left, fits its size to it when asked to, and
+// passes a click on to the game with the box's element index.
+class PictureBox : public QWidget {
+public:
+    PictureBox(QWidget* parent, int index = 0);
+
+    int index() const { return m_index; }
+    const PictureRef& picture() const { return m_picture; }
+    void setPicture(PictureRef picture);
+    // Takes over the picture object of another box.
+    void takePictureOf(const PictureBox& other) { setPicture(other.picture()); }
+    bool holdsSamePictureAs(const PictureBox& other) const;
+
+    void setAutoSize(bool on) { m_autoSize = on; }
+    void setBackColor(const QColor& color);
+    void setSunkenBorder(int pixels) { m_border = pixels; }
+
+    // Runs the click procedure the way a player's click would: only while shown and enabled.
+    void click();
+    std::function<void(int)> Click;
+
+protected:
+    void paintEvent(QPaintEvent*) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    int m_index;
+    PictureRef m_picture;
+    bool m_autoSize = false;
+    int m_border = 0;
+};

@@ -1,0 +1,82 @@
+#include "support/form_fixture.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <stdexcept>
+
+int cardIndex(const QString& name) {
+    static const QStringList ranks{"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    static const QString suits = QStringLiteral("HDCS");
+    const int suit = static_cast<int>(suits.indexOf(name.right(1)));
+    const int rank = static_cast<int>(ranks.indexOf(name.left(name.size() - 1)));
+    if (suit < 0 || rank < 0)
+        throw std::invalid_argument(name.toStdString());
+    return 13 * suit + rank;
+}
+
+Table::Table() = default;
+Table::~Table() = default;
+
+Form1& Table::open() {
+    m_form = std::make_unique<Form1>(
+        Services{scheduler, dialogs, sound, random, clock, folder.path()});
+    return *m_form;
+}
+
+QString Table::cashPath() const { return folder.filePath(QStringLiteral("BlackJack.cash")); }
+
+void Table::writeCashFile(const QByteArray& bytes) {
+    QFile file(cashPath());
+    if (!file.open(QIODevice::WriteOnly))
+        throw std::runtime_error("cannot write the cash file fixture");
+    file.write(bytes);
+}
+
+QByteArray Table::readCashFile() const {
+    QFile file(cashPath());
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool Table::cashFileExists() const { return QFileInfo(cashPath()).isFile(); }
+
+void Table::close() { m_form->close(); }
+
+void Table::stackDeck(const QStringList& cards) {
+    std::vector<bool> used(52, false);
+    auto queueIndex = [this](int index) { random.queue((static_cast<float>(index) + 0.5f) / 52.0f); };
+    for (const QString& card : cards) {
+        const int index = cardIndex(card);
+        if (used[index])
+            throw std::invalid_argument("card stacked twice: " + card.toStdString());
+        used[index] = true;
+        queueIndex(index);
+    }
+    for (int index = 0; index < 52; ++index)
+        if (!used[index])
+            queueIndex(index);
+}
+
+void Table::stackRound(const QStringList& dealer, const QStringList& player, const QStringList& rest) {
+    stackDeck(QStringList{dealer.value(0), dealer.value(1), player.value(0), player.value(1)} + rest);
+}
+
+void Table::startAndDeal() {
+    m_form->Command3->press();
+    scheduler.advance(2000 + 3 * 500);
+}
+
+void Table::runToIdle() {
+    for (int step = 0; step < 1000 && !scheduler.idle(); ++step)
+        scheduler.advance(scheduler.nextDue());
+}
+
+QString Table::status() const { return m_form->Label5->caption(); }
+QString Table::cash() const { return m_form->Label10->caption(); }
+
+QStringList Table::boxTexts() const {
+    QStringList texts;
+    for (const auto& box : dialogs.shown)
+        texts.append(box.text);
+    return texts;
+}

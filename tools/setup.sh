@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Shared by ./run and ./test: makes sure the Debian packages the build needs are present.
+set -euo pipefail
+
+packages=(g++ cmake make qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgtest-dev
+          fonts-liberation2 fonts-dejavu-core)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+
+if [ ${#missing[@]} -gt 0 ]; then
+    if [ "$(id -u)" -eq 0 ]; then
+        echo "Installing: ${missing[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq
+        apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    else
+        echo "Missing packages. Run as root:"
+        echo "  apt-get install -y ${missing[*]}"
+        exit 1
+    fi
+fi

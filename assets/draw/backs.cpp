@@ -23,12 +23,17 @@ void marginAndFrame(QPainter& p, const QColor& field)
     p.drawRect(kField.adjusted(-0.5, -0.5, 0.5, 0.5));
 }
 
+// A tongue of fire rising from the base line y = 0 towards +y, swaying
+// sideways by lean and curling at the tip.
 QPainterPath flame(double x, double w, double h, double lean)
 {
     QPainterPath f;
     f.moveTo(x - w / 2, 0);
-    f.cubicTo(x - w / 2, h * 0.45, x - w * 0.05 + lean, h * 0.55, x + lean * 1.6, h);
-    f.cubicTo(x + w * 0.1 + lean, h * 0.55, x + w / 2, h * 0.4, x + w / 2, 0);
+    f.cubicTo(x - w / 2, h * 0.35, x - w * 0.35 + lean * 0.6, h * 0.55, x - w * 0.05 + lean, h * 0.72);
+    f.cubicTo(x + lean * 1.2, h * 0.8, x + lean * 1.6, h * 0.9, x + lean * 0.6, h);
+    f.cubicTo(x + w * 0.3 + lean * 1.3, h * 0.85, x + w * 0.35 + lean * 0.5, h * 0.55,
+              x + w * 0.4, h * 0.35);
+    f.cubicTo(x + w * 0.46, h * 0.2, x + w / 2, h * 0.1, x + w / 2, 0);
     f.closeSubpath();
     return f;
 }
@@ -40,42 +45,54 @@ void flameBorder(QPainter& p)
                            {kCardW, 0, 90, kCardH},
                            {kCardW, kCardH, 180, kCardW},
                            {0, kCardH, 270, kCardH}};
-    const QColor deep(130, 0, 0), red(214, 26, 12), hot(250, 110, 20), core(255, 200, 60);
+    const QColor deep(150, 0, 0), red(222, 30, 16), hot(250, 96, 20), core(255, 190, 60);
     for (const Edge& e : edges) {
         p.save();
         p.translate(e.x, e.y);
         p.rotate(e.angle);
-        p.fillRect(QRectF(0, 0, e.length, 9), deep);
-        const int n = int(std::round(e.length / 10.0));
+        p.fillRect(QRectF(0, 0, e.length, 7), deep);
+        const int n = int(std::round(e.length / 11.0));
         const double step = e.length / n;
-        for (int i = 0; i <= n; ++i) {
-            const double x = i * step;
-            const double tall = (i % 2) ? 13 : 17;
-            const double lean = (i % 3) - 1.0;
-            p.setPen(Qt::NoPen);
-            p.setBrush(red);
-            p.drawPath(flame(x, 11, tall, lean * 1.5));
-            p.setBrush(hot);
-            p.drawPath(flame(x, 6, tall * 0.62, lean));
-            p.setBrush(core);
-            p.drawPath(flame(x, 2.6, tall * 0.3, lean * 0.5));
+        for (int pass = 0; pass < 2; ++pass) {
+            // Tall flames first, short ones in the gaps on top.
+            for (int i = pass; i <= n * 2; i += 2) {
+                const double x = i * step / 2;
+                const double tall = pass ? 10 : 16 + 3 * ((i / 2) % 2);
+                const double lean = ((i / 2) % 3 - 1) * 2.5 + (pass ? 1.5 : 0);
+                const double w = pass ? 8 : 12;
+                p.setPen(QPen(QColor(110, 0, 0), 0.7));
+                p.setBrush(red);
+                p.drawPath(flame(x, w, tall, lean));
+                p.setPen(Qt::NoPen);
+                p.setBrush(hot);
+                p.drawPath(flame(x, w * 0.55, tall * 0.62, lean * 0.6));
+                p.setBrush(core);
+                p.drawPath(flame(x, w * 0.22, tall * 0.32, lean * 0.3));
+            }
         }
         p.restore();
     }
 }
 
-void flower(QPainter& p, QPointF c, double r, const QColor& petal, const QColor& heart)
+void blossom(QPainter& p, QPointF c, double r, const QColor& petal, const QColor& rim,
+             const QColor& heart)
 {
     for (int i = 0; i < 5; ++i) {
         p.save();
         p.translate(c);
         p.rotate(i * 72.0);
+        QPainterPath leaf;
+        leaf.moveTo(0, 0);
+        leaf.cubicTo(r * 0.7, -r * 0.35, r * 0.55, -r, 0, -r);
+        leaf.cubicTo(-r * 0.55, -r, -r * 0.7, -r * 0.35, 0, 0);
+        p.setPen(QPen(rim, 0.7));
         p.setBrush(petal);
-        p.drawEllipse(QPointF(0, -r * 0.55), r * 0.34, r * 0.55);
+        p.drawPath(leaf);
         p.restore();
     }
+    p.setPen(Qt::NoPen);
     p.setBrush(heart);
-    p.drawEllipse(c, r * 0.3, r * 0.3);
+    p.drawEllipse(c, r * 0.28, r * 0.28);
 }
 
 QImage back1()
@@ -83,24 +100,39 @@ QImage back1()
     QImage img = newCard(Qt::black);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
-    const QColor orange(246, 140, 24), paleOrange(255, 196, 90), blue(40, 110, 230),
-        paleBlue(120, 180, 255);
-    p.setPen(Qt::NoPen);
-    // Staggered rows of flowers with leaves between them.
-    for (int row = -1; row < 11; ++row) {
-        for (int col = -1; col < 8; ++col) {
-            const QPointF c(60 + (col - 3) * 18 + ((row % 2) ? 9 : 0), 82 + (row - 5) * 16);
-            p.save();
-            p.translate(c.x() + 9, c.y());
-            p.rotate(row % 2 ? 30 : -30);
-            p.setBrush(blue);
-            p.drawEllipse(QPointF(0, 0), 5.5, 2.2);
+    const QColor orange(250, 140, 20), deepOrange(190, 70, 0), blue(40, 110, 230),
+        paleBlue(130, 190, 255), gold(255, 214, 90);
+    // Staggered rows of blossoms joined by blue vines and leaves.
+    const double sx = 26, sy = 22;
+    for (int row = -4; row <= 4; ++row) {
+        for (int col = -3; col <= 3; ++col) {
+            const QPointF c(60 + col * sx + ((row & 1) ? sx / 2 : 0), 82 + row * sy);
+            p.setPen(QPen(blue, 1.2));
+            p.setBrush(Qt::NoBrush);
+            QPainterPath vine;
+            vine.moveTo(c);
+            vine.cubicTo(c + QPointF(6, -8), c + QPointF(sx / 2 - 4, -sy + 6), c + QPointF(sx / 2, -sy));
+            p.drawPath(vine);
+            for (int k = -1; k <= 1; k += 2) {
+                p.save();
+                p.translate(c + QPointF(sx / 4 + 1, -sy / 2 + 1));
+                p.rotate(-60 + k * 55);
+                p.setPen(Qt::NoPen);
+                p.setBrush(blue);
+                p.drawEllipse(QPointF(4, 0), 4.2, 1.8);
+                p.setBrush(paleBlue);
+                p.drawEllipse(QPointF(3.5, 0), 2.5, 0.5);
+                p.restore();
+            }
+            blossom(p, c, 8.5, orange, deepOrange, blue);
+            p.setPen(Qt::NoPen);
+            p.setBrush(gold);
+            p.drawEllipse(c, 0.9, 0.9);
+            // Small bud between blossoms.
             p.setBrush(paleBlue);
-            p.drawEllipse(QPointF(0, 0), 3.2, 0.7);
-            p.restore();
-            flower(p, c, 7.5, orange, blue);
-            p.setBrush(paleOrange);
-            p.drawEllipse(c, 1.0, 1.0);
+            p.drawEllipse(c + QPointF(sx / 2, 0), 1.8, 1.8);
+            p.setBrush(blue);
+            p.drawEllipse(c + QPointF(sx / 2, 0), 0.9, 0.9);
         }
     }
     flameBorder(p);
@@ -172,8 +204,8 @@ void feather(QPainter& p, QPointF root, double angle, double length)
     // Along +x from the root.
     QPainterPath vane;
     vane.moveTo(0, 0);
-    vane.cubicTo(length * 0.3, -4.2, length * 0.85, -4.0, length, 0);
-    vane.cubicTo(length * 0.85, 4.0, length * 0.3, 4.2, 0, 0);
+    vane.cubicTo(length * 0.3, -4.8, length * 0.85, -4.6, length, 0);
+    vane.cubicTo(length * 0.85, 4.6, length * 0.3, 4.8, 0, 0);
     p.setPen(QPen(QColor(90, 70, 50), 0.6));
     p.setBrush(QColor(248, 244, 232));
     p.drawPath(vane);
@@ -200,10 +232,14 @@ QImage back3()
     p.setClipRect(kField);
     stoneWall(p);
 
+    // The figure is drawn at a comfortable size and grown from the bottom centre.
+    p.translate(60, kField.bottom());
+    p.scale(1.18, 1.18);
+    p.translate(-60, -kField.bottom());
     const QPointF crown(60, 98);
     // Fan of feathers behind the head, longest at the top.
-    for (int i = 0; i <= 14; ++i) {
-        const double a = 192 + i * (156.0 / 14);
+    for (int i = 0; i <= 12; ++i) {
+        const double a = 192 + i * (156.0 / 12);
         const double len = 40 + 8 * std::sin(qDegreesToRadians((a - 192) * 180.0 / 156.0));
         feather(p, crown, a, len);
     }

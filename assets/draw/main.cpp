@@ -5,9 +5,11 @@
 
 #include "paint.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 
@@ -78,7 +80,15 @@ QImage contactSheet(const QList<QImage>& cards, const QImage& mini,
         x += (32 + gap) * scale;
         for (const draw::Icon& icon : icons) {
             // Masked pixels show over dark green, as in the game.
-            for (const QImage& img : {icon.big, icon.small}) {
+            // Show what the icon reader makes of the written file.
+            QImage decoded[2];
+            const QByteArray bytes = draw::encodeIco(icon.big, icon.small);
+            QBuffer buf;
+            buf.setData(bytes);
+            QImageReader reader(&buf, "ico");
+            for (int k = 0; k < 2 && reader.jumpToImage(k); ++k)
+                decoded[k] = reader.read();
+            for (const QImage& img : decoded) {
                 const QSize s = img.size() * scale;
                 p.fillRect(QRect(QPoint(x, y), s), QColor(0, 64, 0));
                 p.drawImage(x, y, img.scaled(s));

@@ -7,11 +7,21 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
 int signalPipe[2] = {-1, -1};
+
+// The window still open when the process exits without closing it: the display went away
+// (the toolkit then ends the process from inside its event loop).
+Form1* openWindow = nullptr;
+
+void saveOnExit() {
+    if (openWindow)
+        openWindow->Form_Unload();
+}
 
 void onTerminate(int) {
     const char byte = 1;
@@ -54,6 +64,10 @@ int main(int argc, char* argv[]) {
     closeOnTerminate(form);
     // Whatever ends the session, the cash is saved once.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, [&form] { form.Form_Unload(); });
+    openWindow = &form;
+    std::atexit(saveOnExit);
     form.show();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    openWindow = nullptr;
+    return status;
 }

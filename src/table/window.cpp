@@ -144,7 +144,6 @@ void Form1::BuildControls() {
     auto makeSlot = [this](int index, const Place& p) {
         auto* box = new PictureBox(this, index);
         place(box, p);
-        box->setAutoSize(true);
         box->setBackColor(QPalette().color(QPalette::Base));
         return box;
     };
@@ -190,7 +189,6 @@ void Form1::BuildControls() {
     auto makeSettingsPicture = [this](int index, const Place& p, const QString& resource) {
         auto* box = new PictureBox(Frame3, index);
         place(box, p);
-        box->setAutoSize(true);
         box->setPicture(loadPicture(resource));
         return box;
     };
@@ -227,7 +225,6 @@ void Form1::BuildControls() {
     for (int k = 0; k < 5; ++k) {
         auto* box = new PictureBox(Frame4, 6 + k);
         place(box, backChoice(k));
-        box->setAutoSize(true);
         box->setBackColor(QPalette().color(QPalette::Base));
         box->setPicture(loadPicture(QStringLiteral(":/back_%1.png").arg(k + 1)));
         Picture1[6 + k] = box;
@@ -247,7 +244,6 @@ void Form1::BuildControls() {
         auto* box = new PictureBox(this, i);
         place(box, faceImage(i));
         box->setSunkenBorder(2);
-        box->setAutoSize(true);
         box->setPicture(loadPicture(faceResource(i)));
         Picture3[i] = box;
     }

@@ -17,8 +17,6 @@ PictureBox::PictureBox(QWidget* parent, int index) : QWidget(parent), m_index(in
 
 void PictureBox::setPicture(PictureRef picture) {
     m_picture = std::move(picture);
-    if (m_autoSize && m_picture && !m_picture->pixmap().isNull())
-        resize(m_picture->size() + QSize(2 * m_border, 2 * m_border));
     update();
 }
 

@@ -29,8 +29,8 @@ using PictureRef = std::shared_ptr<const Picture>;
 // Loads a built-in image by its resource path (":/back_5.png").
 PictureRef loadPicture(const QString& resource);
 
-// A picture box: shows its picture at the top-left, fits its size to it when asked to, and
-// passes a click on to the game with the box's element index.
+// A picture box: shows its picture at the top-left and passes a click on to the game with the
+// box's element index. Every box is designed at the size of the pictures it shows.
 class PictureBox : public QWidget {
 public:
     PictureBox(QWidget* parent, int index = 0);
@@ -42,7 +42,6 @@ public:
     void takePictureOf(const PictureBox& other) { setPicture(other.picture()); }
     bool holdsSamePictureAs(const PictureBox& other) const;
 
-    void setAutoSize(bool on) { m_autoSize = on; }
     void setBackColor(const QColor& color);
     void setSunkenBorder(int pixels) { m_border = pixels; }
 
@@ -57,6 +56,5 @@ protected:
 private:
     int m_index;
     PictureRef m_picture;
-    bool m_autoSize = false;
     int m_border = 0;
 };

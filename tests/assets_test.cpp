@@ -18,13 +18,11 @@ namespace {
 
 constexpr QRgb kTableGreen = qRgb(0, 128, 0);
 
-QString facePath(int i)
-{
+QString facePath(int i) {
     return QStringLiteral(":/face_%1.png").arg(i, 2, 10, QLatin1Char('0'));
 }
 
-std::vector<QString> cardPaths()
-{
+std::vector<QString> cardPaths() {
     std::vector<QString> paths;
     for (int i = 0; i < 52; ++i)
         paths.push_back(facePath(i));
@@ -33,35 +31,30 @@ std::vector<QString> cardPaths()
     return paths;
 }
 
-QImage load(const QString& path)
-{
+QImage load(const QString& path) {
     QImage img(path);
     EXPECT_FALSE(img.isNull()) << qPrintable(path);
     return img.convertToFormat(QImage::Format_RGB32);
 }
 
-bool same(QRgb a, QRgb b)
-{
+bool same(QRgb a, QRgb b) {
     return (a & 0xffffff) == (b & 0xffffff);
 }
 
 // Table pixels in the first rows of each corner, counted from the side edge.
 constexpr int kCut[5] = {5, 3, 2, 1, 1};
 
-bool outsideRoundedCorner(int x, int y, int w, int h)
-{
+bool outsideRoundedCorner(int x, int y, int w, int h) {
     const int row = std::min(y, h - 1 - y);
     const int col = std::min(x, w - 1 - x);
     return row < 5 && col < kCut[row];
 }
 
-int gray(QRgb c)
-{
+int gray(QRgb c) {
     return qGray(c);
 }
 
-TEST(CardImages, SizeAndNoAlpha)
-{
+TEST(CardImages, SizeAndNoAlpha) {
     for (const QString& path : cardPaths()) {
         const QImage img(path);
         ASSERT_FALSE(img.isNull()) << qPrintable(path);
@@ -70,8 +63,7 @@ TEST(CardImages, SizeAndNoAlpha)
     }
 }
 
-TEST(CardImages, OnlyTheRoundedCornersAreTableGreen)
-{
+TEST(CardImages, OnlyTheRoundedCornersAreTableGreen) {
     for (const QString& path : cardPaths()) {
         const QImage img = load(path);
         const int w = img.width(), h = img.height();
@@ -91,8 +83,7 @@ TEST(CardImages, OnlyTheRoundedCornersAreTableGreen)
     }
 }
 
-TEST(CardImages, DarkEdgeRightInsideTheCorners)
-{
+TEST(CardImages, DarkEdgeRightInsideTheCorners) {
     for (const QString& path : cardPaths()) {
         const QImage img = load(path);
         const int w = img.width(), h = img.height();
@@ -100,14 +91,13 @@ TEST(CardImages, DarkEdgeRightInsideTheCorners)
             const int x = kCut[r];
             for (QPoint p : {QPoint(x, r), QPoint(w - 1 - x, r), QPoint(x, h - 1 - r),
                              QPoint(w - 1 - x, h - 1 - r)})
-                EXPECT_LT(gray(img.pixel(p)), 110) << qPrintable(path) << " at " << p.x() << ","
-                                                   << p.y();
+                EXPECT_LT(gray(img.pixel(p)), 110)
+                    << qPrintable(path) << " at " << p.x() << "," << p.y();
         }
     }
 }
 
-TEST(Faces, AllDifferent)
-{
+TEST(Faces, AllDifferent) {
     std::set<QByteArray> hashes;
     for (int i = 0; i < 52; ++i) {
         const QImage img = load(facePath(i));
@@ -121,10 +111,9 @@ TEST(Faces, AllDifferent)
 // Index area next to the top-left corner: the rank and the small suit sign.
 const QRect kIndex(3, 4, 19, 40);
 
-TEST(Faces, IndexColourFollowsSuit)
-{
+TEST(Faces, IndexColourFollowsSuit) {
     for (int i = 0; i < 52; ++i) {
-        const bool redSuit = i / 13 < 2;  // hearts and diamonds come first
+        const bool redSuit = i / 13 < 2; // hearts and diamonds come first
         const QImage img = load(facePath(i));
         int red = 0, dark = 0;
         for (int y = kIndex.top(); y <= kIndex.bottom(); ++y)
@@ -145,8 +134,7 @@ TEST(Faces, IndexColourFollowsSuit)
     }
 }
 
-TEST(Faces, BottomIndexIsTopIndexTurnedAround)
-{
+TEST(Faces, BottomIndexIsTopIndexTurnedAround) {
     for (int i = 0; i < 52; ++i) {
         const QImage img = load(facePath(i));
         const QImage top = img.copy(kIndex);
@@ -156,8 +144,7 @@ TEST(Faces, BottomIndexIsTopIndexTurnedAround)
     }
 }
 
-TEST(MiniBack, SizeCornersAndPaleness)
-{
+TEST(MiniBack, SizeCornersAndPaleness) {
     const QImage mini(QStringLiteral(":/back_mini.png"));
     ASSERT_FALSE(mini.isNull());
     EXPECT_EQ(mini.size(), QSize(32, 44));
@@ -178,17 +165,15 @@ TEST(MiniBack, SizeCornersAndPaleness)
 
 struct IconCase {
     const char* path;
-    std::vector<QRgb> mustContain;  // approximate colours, see near()
+    std::vector<QRgb> mustContain; // approximate colours, see near()
 };
 
-bool near(QRgb a, QRgb b)
-{
+bool near(QRgb a, QRgb b) {
     return std::abs(qRed(a) - qRed(b)) < 60 && std::abs(qGreen(a) - qGreen(b)) < 60 &&
            std::abs(qBlue(a) - qBlue(b)) < 60;
 }
 
-TEST(Icons, TwoSizesWithMaskAndColours)
-{
+TEST(Icons, TwoSizesWithMaskAndColours) {
     const IconCase cases[] = {
         {":/flag_us.ico", {qRgb(190, 20, 50), qRgb(255, 255, 255), qRgb(20, 50, 110)}},
         {":/flag_dk.ico", {qRgb(200, 16, 46), qRgb(255, 255, 255), qRgb(0, 0, 0)}},
@@ -229,8 +214,7 @@ TEST(Icons, TwoSizesWithMaskAndColours)
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     // The icon reader is an image plugin, which needs an application object.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);

@@ -14,8 +14,7 @@ namespace {
 // Field inside the white margin of backs 2 to 5.
 const QRectF kField(7, 7, 106, 150);
 
-void marginAndFrame(QPainter& p, const QColor& field)
-{
+void marginAndFrame(QPainter& p, const QColor& field) {
     p.fillRect(QRectF(0, 0, kCardW, kCardH), Qt::white);
     p.fillRect(kField, field);
     p.setPen(QPen(Qt::black, 1.0));
@@ -25,22 +24,23 @@ void marginAndFrame(QPainter& p, const QColor& field)
 
 // A tongue of fire rising from the base line y = 0 towards +y, swaying
 // sideways by lean and curling at the tip.
-QPainterPath flame(double x, double w, double h, double lean)
-{
+QPainterPath flame(double x, double w, double h, double lean) {
     QPainterPath f;
     f.moveTo(x - w / 2, 0);
-    f.cubicTo(x - w / 2, h * 0.35, x - w * 0.35 + lean * 0.6, h * 0.55, x - w * 0.05 + lean, h * 0.72);
+    f.cubicTo(x - w / 2, h * 0.35, x - w * 0.35 + lean * 0.6, h * 0.55, x - w * 0.05 + lean,
+              h * 0.72);
     f.cubicTo(x + lean * 1.2, h * 0.8, x + lean * 1.6, h * 0.9, x + lean * 0.6, h);
-    f.cubicTo(x + w * 0.3 + lean * 1.3, h * 0.85, x + w * 0.35 + lean * 0.5, h * 0.55,
-              x + w * 0.4, h * 0.35);
+    f.cubicTo(x + w * 0.3 + lean * 1.3, h * 0.85, x + w * 0.35 + lean * 0.5, h * 0.55, x + w * 0.4,
+              h * 0.35);
     f.cubicTo(x + w * 0.46, h * 0.2, x + w / 2, h * 0.1, x + w / 2, 0);
     f.closeSubpath();
     return f;
 }
 
-void flameBorder(QPainter& p)
-{
-    struct Edge { double x, y, angle, length; };
+void flameBorder(QPainter& p) {
+    struct Edge {
+        double x, y, angle, length;
+    };
     const Edge edges[4] = {{0, 0, 0, kCardW},
                            {kCardW, 0, 90, kCardH},
                            {kCardW, kCardH, 180, kCardW},
@@ -75,8 +75,7 @@ void flameBorder(QPainter& p)
 }
 
 void blossom(QPainter& p, QPointF c, double r, const QColor& petal, const QColor& rim,
-             const QColor& heart)
-{
+             const QColor& heart) {
     for (int i = 0; i < 5; ++i) {
         p.save();
         p.translate(c);
@@ -95,8 +94,7 @@ void blossom(QPainter& p, QPointF c, double r, const QColor& petal, const QColor
     p.drawEllipse(c, r * 0.28, r * 0.28);
 }
 
-QImage back1()
-{
+QImage back1() {
     QImage img = newCard(Qt::black);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -111,7 +109,8 @@ QImage back1()
             p.setBrush(Qt::NoBrush);
             QPainterPath vine;
             vine.moveTo(c);
-            vine.cubicTo(c + QPointF(6, -8), c + QPointF(sx / 2 - 4, -sy + 6), c + QPointF(sx / 2, -sy));
+            vine.cubicTo(c + QPointF(6, -8), c + QPointF(sx / 2 - 4, -sy + 6),
+                         c + QPointF(sx / 2, -sy));
             p.drawPath(vine);
             for (int k = -1; k <= 1; k += 2) {
                 p.save();
@@ -139,8 +138,7 @@ QImage back1()
     return img;
 }
 
-QImage back2()
-{
+QImage back2() {
     QImage img = newCard();
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -168,8 +166,7 @@ QImage back2()
     return img;
 }
 
-void stoneWall(QPainter& p)
-{
+void stoneWall(QPainter& p) {
     Rng rng(1907);
     p.fillRect(kField, QColor(66, 42, 24));
     double y = kField.top() - 4;
@@ -196,8 +193,7 @@ void stoneWall(QPainter& p)
     }
 }
 
-void feather(QPainter& p, QPointF root, double angle, double length)
-{
+void feather(QPainter& p, QPointF root, double angle, double length) {
     p.save();
     p.translate(root);
     p.rotate(angle);
@@ -222,8 +218,7 @@ void feather(QPainter& p, QPointF root, double angle, double length)
     p.restore();
 }
 
-QImage back3()
-{
+QImage back3() {
     QImage img = newCard();
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -246,8 +241,8 @@ QImage back3()
     // Trailers hanging beside the face.
     for (int side = -1; side <= 1; side += 2)
         for (int k = 0; k < 3; ++k)
-            feather(p, QPointF(60 + side * (17 + k * 3.5), 104 + k * 9),
-                    90 - side * (6 + k * 4), 26);
+            feather(p, QPointF(60 + side * (17 + k * 3.5), 104 + k * 9), 90 - side * (6 + k * 4),
+                    26);
 
     // Shoulders.
     QPainterPath body;
@@ -314,8 +309,7 @@ QImage back3()
 }
 
 // Diagonal lattice with rosettes; used in blue for back 4 and red for back 5.
-QImage ornamentBack(const QColor& ink)
-{
+QImage ornamentBack(const QColor& ink) {
     QImage img = newCard();
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
@@ -402,31 +396,44 @@ QImage ornamentBack(const QColor& ink)
 const QColor kBackBlue(24, 60, 160);
 const QColor kBackRed(140, 10, 24);
 
-QImage backArt(int number)
-{
+QImage backArt(int number) {
     switch (number) {
-    case 1: return back1();
-    case 2: return back2();
-    case 3: return back3();
-    case 4: return ornamentBack(kBackBlue);
-    default: return ornamentBack(kBackRed);
+    case 1:
+        return back1();
+    case 2:
+        return back2();
+    case 3:
+        return back3();
+    case 4:
+        return ornamentBack(kBackBlue);
+    default:
+        return ornamentBack(kBackRed);
     }
 }
 
 } // namespace
 
-QImage drawBack(int number)
-{
+QImage drawBack(int number) {
     return finishCard(backArt(number), number == 1 ? QColor(Qt::black) : kEdge);
 }
 
-QImage drawMiniBack()
-{
-    QImage small = backArt(5).scaled(32, 44, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+QImage drawMiniBack() {
+    QImage small = backArt(5)
+                       .scaled(32, 44, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
                        .convertToFormat(QImage::Format_RGB32);
     for (int y = 0; y < small.height(); ++y)
         for (int x = 0; x < small.width(); ++x)
             small.setPixel(x, y, lighten(QColor::fromRgb(small.pixel(x, y)), 0.45).rgb());
+    // Same outline as the full-size cards, paled like the rest.
+    const QRgb edge = lighten(kEdge, 0.45).rgb();
+    for (int x = 0; x < small.width(); ++x) {
+        small.setPixel(x, 0, edge);
+        small.setPixel(x, small.height() - 1, edge);
+    }
+    for (int y = 0; y < small.height(); ++y) {
+        small.setPixel(0, y, edge);
+        small.setPixel(small.width() - 1, y, edge);
+    }
     const QRgb corner = kMiniCorner.rgb();
     for (QPoint pt : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 43), QPoint(31, 43)})
         small.setPixel(pt, corner);

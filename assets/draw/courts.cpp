@@ -18,23 +18,25 @@ const QColor kSteel{214, 220, 230};
 const QRectF kFrame(24.5, 8.5, 71, 147);
 
 struct Palette {
-    QColor main;    // the suit's own colour
+    QColor main; // the suit's own colour
     QColor second;
     QColor trim;
 };
 
-Palette paletteFor(int suit)
-{
+Palette paletteFor(int suit) {
     switch (suit) {
-    case Hearts: return {kRed, kBlue, kGold};
-    case Diamonds: return {kRed, kGold, kBlue};
-    case Clubs: return {kBlack, kBlue, kGold};
-    default: return {kBlack, kRed, kGold};
+    case Hearts:
+        return {kRed, kBlue, kGold};
+    case Diamonds:
+        return {kRed, kGold, kBlue};
+    case Clubs:
+        return {kBlack, kBlue, kGold};
+    default:
+        return {kBlack, kRed, kGold};
     }
 }
 
-QPen inkPen(double w = 0.9)
-{
+QPen inkPen(double w = 0.9) {
     return QPen(kInk, w, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
@@ -42,8 +44,7 @@ enum class Weave { Dots, Zigzag, Stripes, Checks, Crosses };
 
 // Fills a shape with a cloth pattern; the outline is drawn on top.
 void cloth(QPainter& p, const QPainterPath& shape, const QColor& base, const QColor& ink,
-           Weave weave, double outline = 0.8)
-{
+           Weave weave, double outline = 0.8) {
     p.save();
     p.setPen(Qt::NoPen);
     p.setBrush(base);
@@ -96,24 +97,21 @@ void cloth(QPainter& p, const QPainterPath& shape, const QColor& base, const QCo
     }
 }
 
-QPainterPath polygonPath(const QPolygonF& poly)
-{
+QPainterPath polygonPath(const QPolygonF& poly) {
     QPainterPath path;
     path.addPolygon(poly);
     path.closeSubpath();
     return path;
 }
 
-void hand(QPainter& p, QPointF at)
-{
+void hand(QPainter& p, QPointF at) {
     p.setPen(inkPen(0.7));
     p.setBrush(kSkin);
     p.drawEllipse(at, 3.4, 3.0);
     p.drawLine(at + QPointF(-1.6, 0.4), at + QPointF(1.2, 0.6));
 }
 
-void robe(QPainter& p, const Palette& pal, int rank)
-{
+void robe(QPainter& p, const Palette& pal, int rank) {
     // Shoulders widen from the neck to the frame; the cut at the diagonal
     // comes from the clip.
     QPainterPath body;
@@ -145,8 +143,7 @@ void robe(QPainter& p, const Palette& pal, int rank)
     }
 }
 
-void collar(QPainter& p, const Palette& pal, int rank)
-{
+void collar(QPainter& p, const Palette& pal, int rank) {
     QPainterPath c;
     if (rank == 12) {
         // Ermine cape over the shoulders.
@@ -166,17 +163,18 @@ void collar(QPainter& p, const Palette& pal, int rank)
         }
     } else if (rank == 11) {
         // Lace collar: scalloped edge.
-        c.moveTo(44, 48);
-        for (int i = 0; i < 8; ++i) {
-            const double x = 44 + i * 4;
-            c.quadTo(x + 2, 56 - std::abs(i - 3.5) * 0.8, x + 4, 48 + (i == 7 ? 0 : 0.5));
+        c.moveTo(41, 50);
+        for (int i = 0; i < 9; ++i) {
+            const double x = 41 + i * 38 / 9.0;
+            c.quadTo(x + 19 / 9.0, 61 - std::abs(i - 4) * 1.2, x + 38 / 9.0, 51 - (i == 8));
         }
-        c.cubicTo(70, 52, 50, 52, 44, 48);
+        c.cubicTo(70, 44, 50, 44, 41, 50);
         p.setPen(inkPen(0.7));
         p.setBrush(Qt::white);
         p.drawPath(c);
         p.setPen(QPen(pal.main == kBlack ? kBlue : pal.main, 0.8));
-        p.drawLine(QPointF(48, 51.5), QPointF(72, 51.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(46, 42, 28, 10), 200 * 16, 140 * 16);
     } else {
         c.moveTo(47, 48);
         c.cubicTo(52, 55, 68, 55, 73, 48);
@@ -189,13 +187,11 @@ void collar(QPainter& p, const Palette& pal, int rank)
 
 // Arm from the shoulder down to a hand in front of the robe; side is
 // -1 for the left of the picture and 1 for the right.
-void arm(QPainter& p, const Palette& pal, int side, QPointF at)
-{
+void arm(QPainter& p, const Palette& pal, int side, QPointF at) {
     const QPointF w1(at.x() - side * 4.5, at.y() - 4.5);
     const QPointF w2(at.x() - side * 1.5, at.y() + 3.5);
-    const QPainterPath sleeve =
-        polygonPath({{60 + side * 33.0, 61}, {60 + side * 23.0, 55}, w1, w2,
-                     {60 + side * 30.0, at.y() + 3}});
+    const QPainterPath sleeve = polygonPath(
+        {{60 + side * 33.0, 61}, {60 + side * 23.0, 55}, w1, w2, {60 + side * 30.0, at.y() + 3}});
     cloth(p, sleeve, pal.second, lighten(pal.second, 0.45), Weave::Stripes);
     const QPointF back = (QPointF(60 + side * 28.0, 58) - at) * 0.08;
     p.setPen(QPen(kInk, 3.8, Qt::SolidLine, Qt::FlatCap));
@@ -205,22 +201,18 @@ void arm(QPainter& p, const Palette& pal, int side, QPointF at)
     hand(p, at);
 }
 
-void head(QPainter& p, const Palette& pal, int rank)
-{
-    const QPointF c(60, 34);
+// Hair goes behind the collar and shoulders, so it is drawn first.
+void hair(QPainter& p, int rank) {
     const QColor brown(118, 66, 28);
     p.setPen(inkPen(0.7));
-    // Hair behind the face.
     if (rank == 11) {
         // Long hair falling in waves onto the shoulders.
         QPainterPath hair;
         hair.moveTo(51, 23);
         hair.cubicTo(45.5, 28, 47.5, 36, 46, 41);
-        hair.cubicTo(44.5, 45, 47.5, 48, 45.5, 51);
-        hair.cubicTo(44, 54, 47, 56, 50, 55);
-        hair.lineTo(70, 55);
-        hair.cubicTo(73, 56, 76, 54, 74.5, 51);
-        hair.cubicTo(72.5, 48, 75.5, 45, 74, 41);
+        hair.cubicTo(44, 46, 44, 50, 40, 55);
+        hair.lineTo(80, 55);
+        hair.cubicTo(76, 50, 76, 46, 74, 41);
         hair.cubicTo(72.5, 36, 74.5, 28, 69, 23);
         hair.closeSubpath();
         p.setBrush(QColor(206, 140, 40));
@@ -241,7 +233,12 @@ void head(QPainter& p, const Palette& pal, int rank)
             for (int k = 0; k < 3; ++k)
                 p.drawEllipse(QPointF(60 + side * (10 + k * 0.6), 31 + k * 5), 3.4, 3.2);
     }
+}
 
+void head(QPainter& p, const Palette& pal, int rank) {
+    const QPointF c(60, 34);
+    const QColor brown(118, 66, 28);
+    p.setPen(inkPen(0.7));
     p.setBrush(kSkin);
     p.drawEllipse(c, 10, 12.5);
 
@@ -250,7 +247,7 @@ void head(QPainter& p, const Palette& pal, int rank)
     p.setBrush(Qt::white);
     p.drawEllipse(QPointF(56, 32.5), 2.2, 1.4);
     p.drawEllipse(QPointF(64, 32.5), 2.2, 1.4);
-    p.setBrush(pal.second == kGold ? kBlue : pal.second == kRed ? kBlue : pal.second);
+    p.setBrush(kBlue);
     p.drawEllipse(QPointF(56.4, 32.5), 1.2, 1.2);
     p.drawEllipse(QPointF(64.4, 32.5), 1.2, 1.2);
     p.setPen(inkPen(0.8));
@@ -291,13 +288,12 @@ void head(QPainter& p, const Palette& pal, int rank)
     }
 }
 
-void headwear(QPainter& p, const Palette& pal, int rank)
-{
+void headwear(QPainter& p, const Palette& pal, int rank) {
     const QColor jewel = pal.second == kGold ? kBlue : pal.second;
     p.setPen(inkPen(0.8));
     if (rank == 12) {
-        QPolygonF crown{{48.5, 26}, {47.5, 13}, {53, 19}, {56.5, 9.5}, {60, 18},
-                        {63.5, 9.5}, {67, 19}, {72.5, 13}, {71.5, 26}};
+        QPolygonF crown{{48.5, 26},  {47.5, 13}, {53, 19},   {56.5, 9.5}, {60, 18},
+                        {63.5, 9.5}, {67, 19},   {72.5, 13}, {71.5, 26}};
         p.setBrush(kGold);
         p.drawPolygon(crown);
         p.setBrush(pal.main);
@@ -336,7 +332,11 @@ void headwear(QPainter& p, const Palette& pal, int rank)
         feather.cubicTo(72, 9, 82, 8, 87, 12);
         feather.cubicTo(80, 13, 74, 17, 68, 23);
         feather.closeSubpath();
-        cloth(p, feather, Qt::white, pal.second, Weave::Stripes, 0.7);
+        p.setPen(inkPen(0.7));
+        p.setBrush(Qt::white);
+        p.drawPath(feather);
+        p.setPen(QPen(pal.second, 0.8));
+        p.drawLine(QPointF(69, 20), QPointF(84, 11.5));
         QPainterPath cap;
         cap.moveTo(47, 27);
         cap.cubicTo(46, 12, 74, 12, 73, 27);
@@ -349,8 +349,7 @@ void headwear(QPainter& p, const Palette& pal, int rank)
     }
 }
 
-void sword(QPainter& p)
-{
+void sword(QPainter& p) {
     const double x = 38;
     p.setPen(inkPen(0.8));
     p.setBrush(kSteel);
@@ -364,8 +363,7 @@ void sword(QPainter& p)
     p.drawEllipse(QPointF(x, 78.5), 2, 2);
 }
 
-void flower(QPainter& p, const Palette& pal)
-{
+void flower(QPainter& p, const Palette& pal) {
     p.setPen(QPen(QColor(30, 110, 40), 1.3, Qt::SolidLine, Qt::RoundCap));
     p.setBrush(Qt::NoBrush);
     QPainterPath stem;
@@ -389,9 +387,8 @@ void flower(QPainter& p, const Palette& pal)
     p.drawEllipse(QPointF(80, 44), 2.3, 2.3);
 }
 
-void halberd(QPainter& p)
-{
-    const double x = 84;
+void halberd(QPainter& p) {
+    const double x = 81;
     p.setPen(inkPen(0.8));
     p.setBrush(QColor(150, 95, 45));
     p.drawRect(QRectF(x - 1.2, 20, 2.4, 80));
@@ -408,8 +405,7 @@ void halberd(QPainter& p)
     p.drawRect(QRectF(x - 1.8, 30, 3.6, 2.2));
 }
 
-void courtHalf(QPainter& p, int suit, int rank)
-{
+void courtHalf(QPainter& p, int suit, int rank) {
     const Palette pal = paletteFor(suit);
     QPainterPath clip;
     clip.addPolygon(QPolygonF{{kFrame.left(), kFrame.top()},
@@ -431,6 +427,7 @@ void courtHalf(QPainter& p, int suit, int rank)
     }
     if (rank == 12)
         sword(p);
+    hair(p, rank);
     robe(p, pal, rank);
     collar(p, pal, rank);
     head(p, pal, rank);
@@ -443,22 +440,21 @@ void courtHalf(QPainter& p, int suit, int rank)
         arm(p, pal, 1, QPointF(72, 74));
     } else {
         halberd(p);
-        arm(p, pal, 1, QPointF(84, 68));
+        arm(p, pal, 1, QPointF(81, 69));
     }
     p.restore();
 
     // Small suit sign on the side away from the held item.
     const bool mirrored = suit == Diamonds || suit == Spades;
     const bool itemOnRight = (rank != 12) != mirrored;
-    drawSuit(p, suit, itemOnRight ? kFrame.left() + 6.5 : kFrame.right() - 6.5,
-             kFrame.top() + 7.5, 8, 9);
+    drawSuit(p, suit, itemOnRight ? kFrame.left() + 6.5 : kFrame.right() - 6.5, kFrame.top() + 7.5,
+             8, 9);
     p.restore();
 }
 
 } // namespace
 
-void drawCourt(QPainter& p, int suit, int rank)
-{
+void drawCourt(QPainter& p, int suit, int rank) {
     courtHalf(p, suit, rank);
     p.save();
     p.translate(kCardW, kCardH);
@@ -472,8 +468,7 @@ void drawCourt(QPainter& p, int suit, int rank)
     p.drawRect(kFrame);
 }
 
-void drawAceOfSpades(QPainter& p)
-{
+void drawAceOfSpades(QPainter& p) {
     const QPointF c(kCardW / 2.0, kCardH / 2.0);
 
     // Laurel branches rising from below the foot around the spade; the
@@ -502,7 +497,8 @@ void drawAceOfSpades(QPainter& p)
         for (double deg = 112; deg <= 226; deg += 10.5) {
             const double a = qDegreesToRadians(deg);
             // Along the branch, towards its tip.
-            const double heading = qRadiansToDegrees(std::atan2(ry * std::cos(a), -rx * std::sin(a)));
+            const double heading =
+                qRadiansToDegrees(std::atan2(ry * std::cos(a), -rx * std::sin(a)));
             for (int leaf = -1; leaf <= 1; leaf += 2) {
                 p.save();
                 p.translate(onBranch(deg));
@@ -568,8 +564,8 @@ void drawAceOfSpades(QPainter& p)
     for (int side = -1; side <= 1; side += 2) {
         QPainterPath curl;
         curl.moveTo(c.x(), c.y() + 17);
-        curl.cubicTo(c.x() + side * 1, c.y() + 23, c.x() + side * 6, c.y() + 27,
-                     c.x() + side * 9, c.y() + 29);
+        curl.cubicTo(c.x() + side * 1, c.y() + 23, c.x() + side * 6, c.y() + 27, c.x() + side * 9,
+                     c.y() + 29);
         p.drawPath(curl);
     }
 }

@@ -22,8 +22,7 @@ const std::array<QRgb, 16> kPalette = {
 
 enum : int { Black, White, UsRed, UsBlue, DkRed };
 
-int nearest(QRgb c)
-{
+int nearest(QRgb c) {
     int best = 0;
     int bestDist = std::numeric_limits<int>::max();
     for (int i = 0; i < 16; ++i) {
@@ -39,16 +38,14 @@ int nearest(QRgb c)
     return best;
 }
 
-QImage blank(int size)
-{
+QImage blank(int size) {
     QImage img(size, size, QImage::Format_ARGB32);
     img.fill(Qt::transparent);
     return img;
 }
 
 // Flags are drawn pixel by pixel so the stripes stay sharp at 16 px.
-QImage usFlag(int size)
-{
+QImage usFlag(int size) {
     QImage img = blank(size);
     const int h = size == 32 ? 21 : 11;
     const int top = (size - h) / 2;
@@ -79,8 +76,7 @@ QImage usFlag(int size)
     return img;
 }
 
-QImage dkFlag(int size)
-{
+QImage dkFlag(int size) {
     QImage img = blank(size);
     const int h = size == 32 ? 24 : 12;
     const int top = (size - h) / 2;
@@ -103,28 +99,25 @@ QImage dkFlag(int size)
     return img;
 }
 
-QImage heartIcon(int size)
-{
+QImage heartIcon(int size) {
     QImage img = blank(size);
     QPainter p(&img);
     p.setRenderHint(QPainter::Antialiasing);
     const double s = size / 32.0;
     const QColor shadow(128, 128, 128);
     // Grey copy offset down-right reads as a shadow along the lower right edge.
-    drawSuit(p, Hearts, 15.5 * s + 1.6 * s, 16 * s + 1.6 * s, 28 * s, 27 * s, false, shadow);
-    drawSuit(p, Hearts, 15.5 * s, 16 * s, 28 * s, 27 * s, false, QColor(225, 0, 0));
+    drawSuit(p, Hearts, 17.5 * s, 17.5 * s, 27 * s, 26 * s, false, shadow);
+    drawSuit(p, Hearts, 16 * s, 16 * s, 27 * s, 26 * s, false, QColor(225, 0, 0));
     if (size == 32) {
-        p.setPen(Qt::NoPen);
-        p.setBrush(QColor(255, 110, 110));
-        p.drawEllipse(QPointF(9.5, 10), 2.2, 2.6);
+        // Highlight on the upper lobe, on whole pixels so it survives the palette.
+        p.fillRect(QRect(9, 9, 2, 3), QColor(255, 110, 110));
     }
     return img;
 }
 
 } // namespace
 
-std::vector<Icon> drawIcons()
-{
+std::vector<Icon> drawIcons() {
     return {
         {QStringLiteral("flag_us.ico"), usFlag(32), usFlag(16)},
         {QStringLiteral("flag_dk.ico"), dkFlag(32), dkFlag(16)},
@@ -134,9 +127,11 @@ std::vector<Icon> drawIcons()
 
 // Writes a classic 4-bit icon: palette, XOR bitmap and AND mask, both
 // bottom-up with rows padded to four bytes.
-QByteArray encodeIco(const QImage& big, const QImage& small)
-{
-    struct Entry { QByteArray data; int size; };
+QByteArray encodeIco(const QImage& big, const QImage& small) {
+    struct Entry {
+        QByteArray data;
+        int size;
+    };
     auto encode = [](const QImage& src) {
         const QImage img = src.convertToFormat(QImage::Format_ARGB32);
         const int w = img.width(), h = img.height();
@@ -145,9 +140,9 @@ QByteArray encodeIco(const QImage& big, const QImage& small)
         QByteArray out;
         QDataStream ds(&out, QIODevice::WriteOnly);
         ds.setByteOrder(QDataStream::LittleEndian);
-        ds << quint32(40) << qint32(w) << qint32(h * 2) << quint16(1) << quint16(4)
-           << quint32(0) << quint32((xorStride + andStride) * h) << qint32(0) << qint32(0)
-           << quint32(16) << quint32(0);
+        ds << quint32(40) << qint32(w) << qint32(h * 2) << quint16(1) << quint16(4) << quint32(0)
+           << quint32((xorStride + andStride) * h) << qint32(0) << qint32(0) << quint32(16)
+           << quint32(0);
         for (QRgb c : kPalette)
             ds << quint8(qBlue(c)) << quint8(qGreen(c)) << quint8(qRed(c)) << quint8(0);
         for (int y = h - 1; y >= 0; --y) {

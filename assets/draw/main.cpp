@@ -17,14 +17,13 @@
 
 namespace {
 
-bool savePng(const QImage& image, const QString& path)
-{
+bool savePng(const QImage& image, const QString& path) {
     QImage img = image;
     // Fixed resolution: otherwise it follows the screen and leaks into pHYs.
     img.setDotsPerMeterX(3780);
     img.setDotsPerMeterY(3780);
     QImageWriter w(path, "png");
-    w.setQuality(0);  // Qt maps quality 0 to the strongest zlib level
+    w.setQuality(0); // Qt maps quality 0 to the strongest zlib level
     if (!w.write(img)) {
         std::fprintf(stderr, "draw_assets: %s: %s\n", qPrintable(path),
                      qPrintable(w.errorString()));
@@ -33,8 +32,7 @@ bool savePng(const QImage& image, const QString& path)
     return true;
 }
 
-bool saveBytes(const QByteArray& bytes, const QString& path)
-{
+bool saveBytes(const QByteArray& bytes, const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
         std::fprintf(stderr, "draw_assets: cannot write %s\n", qPrintable(path));
@@ -43,8 +41,7 @@ bool saveBytes(const QByteArray& bytes, const QString& path)
     return true;
 }
 
-QByteArray resourceFile(const QStringList& names)
-{
+QByteArray resourceFile(const QStringList& names) {
     QByteArray qrc = "<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n";
     for (const QString& n : names)
         qrc += "    <file alias=\"" + n.toUtf8() + "\">" + n.toUtf8() + "</file>\n";
@@ -54,8 +51,7 @@ QByteArray resourceFile(const QStringList& names)
 
 // Everything at 1x and 2x on the table colour, for looking at by eye.
 QImage contactSheet(const QList<QImage>& cards, const QImage& mini,
-                    const std::vector<draw::Icon>& icons)
-{
+                    const std::vector<draw::Icon>& icons) {
     const int gap = 6;
     const int perRow = 13;
     auto blockHeight = [&](int scale) {
@@ -103,8 +99,7 @@ QImage contactSheet(const QList<QImage>& cards, const QImage& mini,
 
 } // namespace
 
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
 

@@ -12,8 +12,7 @@ namespace draw {
 
 namespace {
 
-QPainterPath heartShape()
-{
+QPainterPath heartShape() {
     QPainterPath p;
     p.moveTo(0, 0.5);
     p.cubicTo(-0.14, 0.3, -0.5, 0.1, -0.5, -0.2);
@@ -26,8 +25,7 @@ QPainterPath heartShape()
     return p;
 }
 
-QPainterPath diamondShape()
-{
+QPainterPath diamondShape() {
     QPainterPath p;
     p.moveTo(0, -0.5);
     p.quadTo(0.16, -0.22, 0.4, 0);
@@ -39,8 +37,7 @@ QPainterPath diamondShape()
 }
 
 // Flared foot shared by clubs and spades.
-QPainterPath stemShape()
-{
+QPainterPath stemShape() {
     QPainterPath p;
     p.moveTo(-0.05, 0.02);
     p.quadTo(-0.04, 0.4, -0.22, 0.5);
@@ -50,8 +47,7 @@ QPainterPath stemShape()
     return p;
 }
 
-QPainterPath clubShape()
-{
+QPainterPath clubShape() {
     QPainterPath p;
     p.setFillRule(Qt::WindingFill);
     const double r = 0.235;
@@ -62,8 +58,7 @@ QPainterPath clubShape()
     return p.simplified().united(stemShape());
 }
 
-QPainterPath spadeShape()
-{
+QPainterPath spadeShape() {
     // An inverted heart, a little squat, sitting on the stem.
     QTransform t;
     t.translate(0, -0.115);
@@ -73,16 +68,13 @@ QPainterPath spadeShape()
 
 } // namespace
 
-QPainterPath suitPath(int suit)
-{
-    static const QPainterPath paths[4] = {heartShape(), diamondShape(), clubShape(),
-                                          spadeShape()};
+QPainterPath suitPath(int suit) {
+    static const QPainterPath paths[4] = {heartShape(), diamondShape(), clubShape(), spadeShape()};
     return paths[suit];
 }
 
-void drawSuit(QPainter& p, int suit, double cx, double cy, double w, double h,
-              bool upsideDown, const QColor& color)
-{
+void drawSuit(QPainter& p, int suit, double cx, double cy, double w, double h, bool upsideDown,
+              const QColor& color) {
     p.save();
     p.translate(cx, cy);
     if (upsideDown)
@@ -94,15 +86,13 @@ void drawSuit(QPainter& p, int suit, double cx, double cy, double w, double h,
     p.restore();
 }
 
-QImage newCard(const QColor& fill)
-{
+QImage newCard(const QColor& fill) {
     QImage img(kCardW, kCardH, QImage::Format_RGB32);
     img.fill(fill);
     return img;
 }
 
-QImage finishCard(const QImage& art, const QColor& edge)
-{
+QImage finishCard(const QImage& art, const QColor& edge) {
     QImage img = art.convertToFormat(QImage::Format_RGB32);
     const int w = img.width();
     const int h = img.height();
@@ -149,19 +139,16 @@ QImage finishCard(const QImage& art, const QColor& edge)
     return img.convertToFormat(QImage::Format_RGB888);
 }
 
-QColor mix(const QColor& a, const QColor& b, double t)
-{
+QColor mix(const QColor& a, const QColor& b, double t) {
     auto m = [t](int x, int y) { return int(x + (y - x) * t + 0.5); };
     return QColor(m(a.red(), b.red()), m(a.green(), b.green()), m(a.blue(), b.blue()));
 }
 
-QColor lighten(const QColor& c, double t)
-{
+QColor lighten(const QColor& c, double t) {
     return mix(c, Qt::white, t);
 }
 
-QFont rankFont(int pixelSize)
-{
+QFont rankFont(int pixelSize) {
     // Load the file itself so a missing font fails loudly instead of
     // silently falling back to something else.
     static const QString family = [] {

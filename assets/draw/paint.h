@@ -21,13 +21,17 @@ inline const QColor kMiniCorner{0, 64, 0};
 
 enum Suit { Hearts, Diamonds, Clubs, Spades };
 
-inline bool isRed(int suit) { return suit == Hearts || suit == Diamonds; }
+inline bool isRed(int suit) {
+    return suit == Hearts || suit == Diamonds;
+}
 
 inline const QColor kRed{206, 14, 26};
 inline const QColor kBlack{16, 16, 20};
 inline const QColor kEdge{40, 40, 44};
 
-inline QColor suitColor(int suit) { return isRed(suit) ? kRed : kBlack; }
+inline QColor suitColor(int suit) {
+    return isRed(suit) ? kRed : kBlack;
+}
 
 // Suit shapes fill the box [-0.5, 0.5] x [-0.5, 0.5].
 QPainterPath suitPath(int suit);
@@ -53,8 +57,7 @@ QFont rankFont(int pixelSize);
 class Rng {
 public:
     explicit Rng(std::uint32_t seed) : state_(seed ? seed : 1u) {}
-    std::uint32_t next()
-    {
+    std::uint32_t next() {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
         state_ ^= state_ << 5;
@@ -67,16 +70,16 @@ private:
     std::uint32_t state_;
 };
 
-QImage drawFace(int index);   // 13 * suit + rank
+QImage drawFace(int index); // 13 * suit + rank
 void drawCourt(QPainter& p, int suit, int rank);
 void drawAceOfSpades(QPainter& p);
-QImage drawBack(int number);  // 1..5
+QImage drawBack(int number); // 1..5
 QImage drawMiniBack();
 
 struct Icon {
     QString name;
-    QImage big;    // 32 x 32, ARGB
-    QImage small;  // 16 x 16, ARGB
+    QImage big;   // 32 x 32, ARGB
+    QImage small; // 16 x 16, ARGB
 };
 std::vector<Icon> drawIcons();
 QByteArray encodeIco(const QImage& big, const QImage& small);

@@ -33,12 +33,13 @@ struct FontDesign {
 };
 const FontDesign WindowFont{nullptr, 0, false};
 
-// The old faces and their stand-ins here.
+// The old faces and their stand-ins here. Liberation Sans stands in for the old bitmap sans
+// serif too: its widths are close, where DejaVu Sans is wide enough to push "Blander kort" onto
+// a second line of the status label, out of sight.
 QFont designFont(const FontDesign& design) {
     const QString face = design.face;
     QFont font(face == "Times New Roman" ? QStringLiteral("Liberation Serif")
-               : face == "Arial"         ? QStringLiteral("Liberation Sans")
-                                         : QStringLiteral("DejaVu Sans"));
+                                         : QStringLiteral("Liberation Sans"));
     font.setPixelSize(qRound(design.points * 96.0 / 72.0));
     font.setBold(design.bold);
     return font;
@@ -136,7 +137,7 @@ void Form1::BuildControls() {
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
     setBackColor(this, TableGreen);
-    QFont windowFont(QStringLiteral("DejaVu Sans"));
+    QFont windowFont(QStringLiteral("Liberation Sans"));
     windowFont.setPixelSize(11);
     setFont(windowFont);
     setFixedSize(pixelsFromTwips(DesignClientWidth), pixelsFromTwips(DesignClientHeight));

@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstdlib>
 #include <set>
 #include <vector>
@@ -215,13 +213,12 @@ TEST(Icons, TwoSizesWithMaskAndColours) {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The images may sit in a static library, where the linker drops the
+    // resource registration unless something asks for it.
+    Q_INIT_RESOURCE(assets);
     // The icon reader is an image plugin, which needs an application object.
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
-    if (!QFile::exists(QStringLiteral(":/face_00.png"))) {
-        std::fprintf(stderr, "assets.qrc is not compiled into this test\n");
-        return 1;
-    }
     return RUN_ALL_TESTS();
 }

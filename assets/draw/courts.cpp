@@ -13,6 +13,7 @@ const QColor kGold{240, 188, 36};
 const QColor kBlue{36, 72, 170};
 const QColor kInk{20, 20, 24};
 const QColor kSteel{214, 220, 230};
+const QColor kBrown{118, 66, 28};
 
 // Frame of the court picture; the corner indexes sit left and right of it.
 const QRectF kFrame(24.5, 8.5, 71, 147);
@@ -203,7 +204,6 @@ void arm(QPainter& p, const Palette& pal, int side, QPointF at) {
 
 // Hair goes behind the collar and shoulders, so it is drawn first.
 void hair(QPainter& p, int rank) {
-    const QColor brown(118, 66, 28);
     p.setPen(inkPen(0.7));
     if (rank == 11) {
         // Long hair falling in waves onto the shoulders.
@@ -228,16 +228,15 @@ void hair(QPainter& p, int rank) {
         }
         p.setPen(inkPen(0.7));
     } else {
-        p.setBrush(rank == 12 ? brown : kGold);
+        p.setBrush(rank == 12 ? kBrown : kGold);
         for (int side = -1; side <= 1; side += 2)
             for (int k = 0; k < 3; ++k)
                 p.drawEllipse(QPointF(60 + side * (10 + k * 0.6), 31 + k * 5), 3.4, 3.2);
     }
 }
 
-void head(QPainter& p, const Palette& pal, int rank) {
+void head(QPainter& p, int rank) {
     const QPointF c(60, 34);
-    const QColor brown(118, 66, 28);
     p.setPen(inkPen(0.7));
     p.setBrush(kSkin);
     p.drawEllipse(c, 10, 12.5);
@@ -273,7 +272,7 @@ void head(QPainter& p, const Palette& pal, int rank) {
         beard.cubicTo(67, 42, 63, 43.5, 60, 43.5);
         beard.cubicTo(57, 43.5, 53, 42, 50.5, 36);
         p.setPen(inkPen(0.7));
-        p.setBrush(brown);
+        p.setBrush(kBrown);
         p.drawPath(beard);
         QPainterPath tache;
         tache.moveTo(60, 39.6);
@@ -430,7 +429,7 @@ void courtHalf(QPainter& p, int suit, int rank) {
     hair(p, rank);
     robe(p, pal, rank);
     collar(p, pal, rank);
-    head(p, pal, rank);
+    head(p, rank);
     headwear(p, pal, rank);
     if (rank == 12) {
         arm(p, pal, -1, QPointF(38, 73));
@@ -525,20 +524,9 @@ void drawAceOfSpades(QPainter& p) {
     p.save();
     p.translate(c.x(), c.y() - 6.5);
     p.scale(42, 46);
-    QTransform t;
-    t.translate(0, -0.115);
-    t.scale(1.0, -0.77);
-    QPainterPath blade;
-    blade.moveTo(0, 0.5);
-    blade.cubicTo(-0.14, 0.3, -0.5, 0.1, -0.5, -0.2);
-    blade.cubicTo(-0.5, -0.39, -0.38, -0.5, -0.25, -0.5);
-    blade.cubicTo(-0.11, -0.5, -0.02, -0.41, 0, -0.3);
-    blade.cubicTo(0.02, -0.41, 0.11, -0.5, 0.25, -0.5);
-    blade.cubicTo(0.38, -0.5, 0.5, -0.39, 0.5, -0.2);
-    blade.cubicTo(0.5, 0.1, 0.14, 0.3, 0, 0.5);
     p.setPen(QPen(Qt::white, 1.2 / 44.0));
     p.setBrush(Qt::NoBrush);
-    p.drawPath(t.map(blade));
+    p.drawPath(spadeBlade());
     p.restore();
 
     const QPointF r(c.x(), c.y() - 2);

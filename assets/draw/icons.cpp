@@ -20,7 +20,7 @@ const std::array<QRgb, 16> kPalette = {
     qRgb(255, 190, 190), qRgb(165, 0, 0),     qRgb(224, 224, 224), qRgb(96, 96, 96),
 };
 
-enum : int { Black, White, UsRed, UsBlue, DkRed };
+enum : int { Black, White, UsRed, UsBlue, DkRed, PaleBlue = 11 };
 
 int nearest(QRgb c) {
     int best = 0;
@@ -63,11 +63,12 @@ QImage usFlag(int size) {
                 c = kPalette[stripe % 2 == 0 ? UsRed : White];
                 if (ix < cantonW && iy < cantonH) {
                     c = kPalette[UsBlue];
-                    // Stars as a staggered grid of light dots.
-                    const bool star = size == 32 ? (iy % 2 == 0 && (ix + iy / 2 % 2 * 1) % 3 == 1)
-                                                 : ((ix + iy) % 2 == 1 && iy % 2 == 1);
+                    // Stars as a staggered grid of dots; at 16 px only a hint
+                    // in pale blue, since white dots would swamp the canton.
+                    const bool star = size == 32 ? iy % 2 == 0 && (ix + (iy / 2) % 2) % 3 == 1
+                                                 : iy % 2 == 1 && (ix + iy) % 2 == 1;
                     if (star)
-                        c = kPalette[size == 32 ? White : 11];
+                        c = kPalette[size == 32 ? White : PaleBlue];
                 }
             }
             img.setPixel(x, top + y, c);

@@ -58,12 +58,20 @@ QPainterPath clubShape() {
     return p.simplified().united(stemShape());
 }
 
-QPainterPath spadeShape() {
-    // An inverted heart, a little squat, sitting on the stem.
+} // namespace
+
+QPainterPath spadeBlade() {
+    // An inverted heart, a little squat, so the stem fits below it.
     QTransform t;
     t.translate(0, -0.115);
     t.scale(1.0, -0.77);
-    return t.map(heartShape()).united(stemShape());
+    return t.map(heartShape());
+}
+
+namespace {
+
+QPainterPath spadeShape() {
+    return spadeBlade().united(stemShape());
 }
 
 } // namespace

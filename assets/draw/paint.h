@@ -35,6 +35,8 @@ inline QColor suitColor(int suit) {
 
 // Suit shapes fill the box [-0.5, 0.5] x [-0.5, 0.5].
 QPainterPath suitPath(int suit);
+// The spade without its stem, in the same box.
+QPainterPath spadeBlade();
 
 // Fills a suit sign of the given box size centred at (cx, cy);
 // upsideDown turns it 180 degrees like the lower pips of a real card.

@@ -88,8 +88,12 @@ void Form1::Form_Unload() {
     // The new file is written beside the old one and replaces it in one step, so a failed write
     // (a full disk, a folder without write access) leaves the saved cash as it was.
     QSaveFile file(CashFilePath());
-    if (file.open(QIODevice::WriteOnly)) {
-        file.write(formatCashFile(Label10->caption(), LoanDebt));
-        file.commit();
-    }
+    if (!file.open(QIODevice::WriteOnly))
+        return;
+    const QByteArray bytes = formatCashFile(Label10->caption(), LoanDebt);
+    // QSaveFile holds small writes in its buffer and would commit even when flushing them fails
+    // (a full disk), putting an empty file in place of the old one.
+    if (file.write(bytes) != bytes.size() || !file.flush())
+        file.cancelWriting();
+    file.commit();
 }

@@ -1,0 +1,311 @@
+// The cash file "BlackJack.cash": read once at start-up, written when the window closes.
+
+#include "bank/cash_file.h"
+#include "support/form_fixture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <limits>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+QStringList folderEntries(const Table& table) {
+    return QDir(table.folder.path())
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Makes every write into the table's folder fail while it lives. A read-only folder does that for
+// an ordinary user; root writes through it, so for root the file-size limit is set to nothing
+// instead, which fails the write the way a full disk would.
+class WritesFail {
+public:
+    explicit WritesFail(const QString& folder) : m_folder(folder) {
+        ::chmod(QFile::encodeName(folder).constData(), 0555);
+        QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
+        if (probe.open(QIODevice::WriteOnly)) {
+            probe.close();
+            probe.remove();
+            ::getrlimit(RLIMIT_FSIZE, &m_limit);
+            rlimit none = m_limit;
+            none.rlim_cur = 0;
+            m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+            ::setrlimit(RLIMIT_FSIZE, &none);
+            m_limited = true;
+        }
+    }
+    ~WritesFail() {
+        if (m_limited) {
+            ::setrlimit(RLIMIT_FSIZE, &m_limit);
+            std::signal(SIGXFSZ, m_oldSignal);
+        }
+        ::chmod(QFile::encodeName(m_folder).constData(), 0700);
+    }
+    WritesFail(const WritesFail&) = delete;
+    WritesFail& operator=(const WritesFail&) = delete;
+
+private:
+    QString m_folder;
+    bool m_limited = false;
+    rlimit m_limit{};
+    void (*m_oldSignal)(int) = SIG_DFL;
+};
+
+} // namespace
+
+void PrintTo(const QString& text, std::ostream* out) {
+    *out << '"' << text.toStdString() << '"';
+}
+void PrintTo(const QByteArray& bytes, std::ostream* out) {
+    *out << '"' << bytes.toPercentEncoding(" .-+").toStdString() << '"';
+}
+
+TEST(CashFileFormat, TwoLinesEndedByCrLf) {
+    EXPECT_EQ(formatCashFile("2350", 1000),
+              QByteArray("\x32\x33\x35\x30\x0D\x0A\x31\x30\x30\x30\x0D\x0A", 12));
+    EXPECT_EQ(formatCashFile("1000", 0), "1000\r\n0\r\n");
+    EXPECT_EQ(formatCashFile("  250 ", 0), "  250 \r\n0\r\n"); // the cash text, unchanged
+    EXPECT_EQ(formatCashFile("0", -3000), "0\r\n-3000\r\n");
+    EXPECT_EQ(formatCashFile("0", 2147483647), "0\r\n2147483647\r\n");
+}
+
+TEST(CashFileFormat, ReadsWhatItWritesAndKeepsDefaultsForWhatItCannot) {
+    const struct {
+        QByteArray bytes;
+        const char* cash;
+        std::int32_t debt;
+        const char* what;
+    } cases[] = {
+        {"2350\r\n1000\r\n", "2350", 1000, "as written"},
+        {"1000\r\n0", "1000", 0, "last line without its line end"},
+        {"  250 \r\n0\r\n", "  250 ", 0, "blanks around the cash kept"},
+        {"\t250\r\n0\r\n", "\t250", 0, "a tab counts as a blank"},
+        {"500\r\n1000.5\r\n", "500", 1000, "a half goes to the even 1000"},
+        {"500\r\n1001.5\r\n", "500", 1002, "a half goes to the even 1002"},
+        {"500\r\n  2000 \r\n", "500", 2000, "blanks around the debt"},
+        {"500\r\n-3000\r\n", "500", -3000, "a negative debt is still a 32-bit debt"},
+        {"500\r\n2147483647\r\n", "500", 2147483647, "largest debt"},
+        {"500\r\n-2147483648\r\n", "500", std::numeric_limits<std::int32_t>::min(),
+         "smallest debt"},
+        {"500\r\n1000\r\n7777\r\n", "500", 1000, "a third line is ignored"},
+        {"123456789012345\r\n0\r\n", "123456789012345", 0, "fifteen digits are a cash"},
+        // Damaged files: what can't be read keeps its default.
+        {"", "1000", 0, "empty file"},
+        {"700", "700", 0, "one line without a line end: no debt"},
+        {"700\r\n", "700", 0, "one line: no debt"},
+        {"700\n2000\n", "700", 2000, "LF alone ends a line"},
+        {"700\r2000\r", "700", 2000, "CR alone ends a line"},
+        {"\r\n\r\n", "1000", 0, "two empty lines"},
+        {"500\r\n3000000000\r\n", "500", 0, "debt beyond 32 bits"},
+        {"500\r\n-2147483649\r\n", "500", 0, "debt below 32 bits"},
+        {"500\r\n2147483647.5\r\n", "500", 0, "debt rounding past 32 bits"},
+        {"500\r\n1e5\r\n", "500", 0, "debt in exponent form is no number"},
+        {"500\r\nmany\r\n", "500", 0, "debt without a number"},
+        {"500\r\n12abc\r\n", "500", 0, "debt with trailing rubbish"},
+        {"-50\r\n0\r\n", "0", 0, "negative cash: broke"},
+        {" -12.5 \r\n0\r\n", "0", 0, "negative fractional cash: broke"},
+        {"12.75\r\n0\r\n", "12", 0, "fractional cash: its whole part"},
+        {"12.\r\n0\r\n", "12", 0, "a point without a fraction"},
+        {"plenty\r\n1000\r\n", "1000", 1000, "cash without a number"},
+        {"12abc\r\n0\r\n", "1000", 0, "cash with trailing rubbish"},
+        {"1 000\r\n0\r\n", "1000", 0, "cash with a blank inside"},
+        {"+500\r\n0\r\n", "1000", 0, "cash with a plus sign"},
+        {"1234567890123456\r\n0\r\n", "1000", 0, "sixteen digits are too many"},
+        {"\xEF\xBB\xBF"
+         "500\r\n0\r\n",
+         "1000", 0, "byte-order mark"},
+        {QByteArray("5\x00"
+                    "00\r\n0\r\n",
+                    8),
+         "1000", 0, "a zero byte inside the cash"},
+        {QByteArray("\x00\xFF\x13\x80\x7F\xFE", 6), "1000", 0, "binary bytes"},
+        {QByteArray(1 << 20, '7'), "1000", 0, "one line of a million digits"},
+    };
+    for (const auto& c : cases) {
+        const CashFileContents contents = parseCashFile(c.bytes);
+        EXPECT_EQ(contents.cash, c.cash) << c.what;
+        EXPECT_EQ(contents.debt, c.debt) << c.what;
+    }
+}
+
+TEST(CashFile, MissingFileGivesTheDefaultsAndClosingCreatesIt) {
+    Table table;
+    Form1& form = table.open();
+    EXPECT_EQ(table.cash(), "1000");
+    EXPECT_EQ(form.LoanDebt, 0);
+    EXPECT_FALSE(table.cashFileExists());
+    table.close();
+    EXPECT_EQ(table.readCashFile(), "1000\r\n0\r\n");
+    EXPECT_EQ(folderEntries(table), QStringList{"BlackJack.cash"}) << "a temporary file was left";
+}
+
+TEST(CashFile, SurvivesARestartByteForByte) {
+    Table table;
+    table.writeCashFile("2350\r\n1000\r\n");
+    Form1& form = table.open();
+    EXPECT_EQ(table.cash(), "2350");
+    EXPECT_EQ(form.LoanDebt, 1000);
+    table.close();
+    EXPECT_EQ(table.readCashFile(), QByteArray("2350\r\n1000\r\n"));
+    EXPECT_EQ(folderEntries(table), QStringList{"BlackJack.cash"});
+
+    table.open();
+    EXPECT_EQ(table.cash(), "2350");
+    EXPECT_EQ(table->LoanDebt, 1000);
+}
+
+TEST(CashFile, SavesTheCashTextAsItStandsAndTheDebtAsANumber) {
+    const struct {
+        QByteArray file;
+        QByteArray saved;
+        const char* what;
+    } cases[] = {
+        {"  250 \r\n0\r\n", "  250 \r\n0\r\n", "blanks around the cash"},
+        {"1000\r\n0", "1000\r\n0\r\n", "the missing line end is written"},
+        {"500\r\n1000\r\nextra\r\n", "500\r\n1000\r\n", "the third line is gone"},
+        {"500\r\n1000.5\r\n", "500\r\n1000\r\n", "debt 1000.5"},
+        {"500\r\n1001.5\r\n", "500\r\n1002\r\n", "debt 1001.5"},
+        {"500\n1000\n", "500\r\n1000\r\n", "LF line ends become CR LF"},
+    };
+    for (const auto& c : cases) {
+        Table table;
+        table.writeCashFile(c.file);
+        table.open();
+        table.close();
+        EXPECT_EQ(table.readCashFile(), c.saved) << c.what;
+    }
+}
+
+TEST(CashFile, BlanksAroundTheCashCountForPlayAndGoWithTheFirstRound) {
+    Table table;
+    table.writeCashFile("  250 \r\n0\r\n");
+    table.open();
+    EXPECT_EQ(table.cash(), "  250 ");
+    table.stackRound({"10H", "9D"}, {"10S", "7C"}); // 19 beats 17
+    table.startAndDeal();
+    table->Command2->press();
+    table.runToIdle();
+    EXPECT_EQ(table.cash(), "240");
+    table.close();
+    EXPECT_EQ(table.readCashFile(), "240\r\n0\r\n");
+}
+
+// Whatever the file holds, the table opens; the close then saves what the table showed.
+TEST(CashFile, DamagedFileStillOpensTheTable) {
+    const struct {
+        QByteArray bytes;
+        const char* cash;
+        std::int32_t debt;
+        const char* what;
+    } cases[] = {
+        {"", "1000", 0, "empty file"},
+        {"700", "700", 0, "one line"},
+        {"700\n2000\n", "700", 2000, "LF line ends"},
+        {"500\r\n99999999999\r\n", "500", 0, "debt beyond 32 bits"},
+        {"-50\r\n1000\r\n", "0", 1000, "negative cash"},
+        {"12.75\r\n0\r\n", "12", 0, "fractional cash"},
+        {"lots\r\nlots\r\n", "1000", 0, "lines without a number"},
+        {QByteArray("\x89PNG\r\n\x1A\n\x00\x00\x00\x0DIHDR", 16), "1000", 0, "binary bytes"},
+        {QByteArray(1 << 20, '7') + "\r\n0\r\n", "1000", 0, "a line of a million digits"},
+        {"500\r\n" + QByteArray(1 << 20, '1') + "\r\n", "500", 0, "a debt of a million digits"},
+    };
+    for (const auto& c : cases) {
+        Table table;
+        table.writeCashFile(c.bytes);
+        Form1& form = table.open();
+        EXPECT_EQ(table.cash(), c.cash) << c.what;
+        EXPECT_EQ(form.LoanDebt, c.debt) << c.what;
+        EXPECT_EQ(form.HScroll1->maximum(), 100) << c.what;
+        EXPECT_TRUE(table.dialogs.shown.empty()) << c.what;
+        EXPECT_TRUE(form.Command3->isEnabled()) << c.what;
+        table.close();
+        EXPECT_EQ(table.readCashFile(), formatCashFile(c.cash, c.debt)) << c.what;
+    }
+}
+
+TEST(CashFile, NegativeCashFromTheFileIsBrokeAndGetsTheLoan) {
+    Table table;
+    table.writeCashFile("-50\r\n0\r\n");
+    Form1& form = table.open();
+    table.dialogs.answer(true);
+    form.Label15->click();
+    EXPECT_EQ(table.cash(), "1000");
+    EXPECT_EQ(form.LoanDebt, 1000);
+}
+
+TEST(CashFile, DirectoryOfThatNameGivesTheDefaultsAndIsLeftAlone) {
+    Table table;
+    ASSERT_TRUE(QDir(table.folder.path()).mkdir("BlackJack.cash"));
+    Form1& form = table.open();
+    EXPECT_EQ(table.cash(), "1000");
+    EXPECT_EQ(form.LoanDebt, 0);
+    form.show();
+    form.Label10->setCaption("777");
+    EXPECT_TRUE(form.close());
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_TRUE(QFileInfo(table.cashPath()).isDir());
+    EXPECT_EQ(folderEntries(table), QStringList{"BlackJack.cash"});
+}
+
+TEST(CashFile, FailedWriteKeepsTheOldFileAndStillCloses) {
+    Table table;
+    const QByteArray saved("2350\r\n1000\r\n");
+    table.writeCashFile(saved);
+    Form1& form = table.open();
+    form.show();
+    form.Label10->setCaption("9999");
+    bool closed = false;
+    {
+        WritesFail failing(table.folder.path());
+        closed = form.close();
+    }
+    EXPECT_TRUE(closed);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(table.readCashFile(), saved);
+    EXPECT_EQ(folderEntries(table), QStringList{"BlackJack.cash"}) << "a temporary file was left";
+}
+
+TEST(CashFile, ClosingDuringTheDealSavesTheCashWithoutThatRoundsStake) {
+    Table table;
+    table.writeCashFile("500\r\n0\r\n");
+    table.open();
+    table.stackRound({"10H", "9D"}, {"10S", "7C"});
+    table->Command3->press();
+    table.advance(2500); // two cards out
+    table.close();
+    EXPECT_EQ(table.readCashFile(), "500\r\n0\r\n");
+}
+
+TEST(CashFile, ReadsOnlyAtStartUpAndWritesOnlyAtClose) {
+    Table table;
+    table.writeCashFile("500\r\n0\r\n");
+    table.open();
+    table.stackRound({"10H", "9D"}, {"10S", "7C"});
+    table.startAndDeal();
+    table->Command2->press();
+    table.runToIdle();
+    EXPECT_EQ(table.cash(), "490");
+    EXPECT_EQ(table.readCashFile(), "500\r\n0\r\n"); // nothing saved after a round
+    table.writeCashFile("1\r\n1\r\n");
+    table.close();
+    EXPECT_EQ(table.readCashFile(), "490\r\n0\r\n");
+}
+
+// fails until labelNumber (src/toolkit/numbers.cpp) writes whole numbers of 1e15 and more as
+// digits: a won round turns the cash into "1.00000000000001e+15", which reads back as 1.
+TEST(CashFile, FifteenDigitCashStaysACashAfterAWin) {
+    Table table;
+    table.writeCashFile("999999999999999\r\n0\r\n");
+    table.open();
+    table.stackRound({"10H", "7D"}, {"10S", "9C"}); // 19 beats 17
+    table.startAndDeal();
+    table->Command2->press();
+    table.runToIdle();
+    EXPECT_EQ(table.cash(), "1000000000000999");
+}

@@ -94,7 +94,7 @@ TEST(CashFileFormat, ReadsWhatItWritesAndKeepsDefaultsForWhatItCannot) {
         {"500\r\n-2147483648\r\n", "500", std::numeric_limits<std::int32_t>::min(),
          "smallest debt"},
         {"500\r\n1000\r\n7777\r\n", "500", 1000, "a third line is ignored"},
-        {"123456789012345\r\n0\r\n", "123456789012345", 0, "fifteen digits are a cash"},
+        {"123456789012345678\r\n0\r\n", "123456789012345678", 0, "eighteen digits are a cash"},
         // Damaged files: what can't be read keeps its default.
         {"", "1000", 0, "empty file"},
         {"700", "700", 0, "one line without a line end: no debt"},
@@ -116,7 +116,7 @@ TEST(CashFileFormat, ReadsWhatItWritesAndKeepsDefaultsForWhatItCannot) {
         {"12abc\r\n0\r\n", "1000", 0, "cash with trailing rubbish"},
         {"1 000\r\n0\r\n", "1000", 0, "cash with a blank inside"},
         {"+500\r\n0\r\n", "1000", 0, "cash with a plus sign"},
-        {"1234567890123456\r\n0\r\n", "1000", 0, "sixteen digits are too many"},
+        {"1234567890123456789\r\n0\r\n", "1000", 0, "nineteen digits are too many"},
         {"\xEF\xBB\xBF"
          "500\r\n0\r\n",
          "1000", 0, "byte-order mark"},
@@ -297,8 +297,7 @@ TEST(CashFile, ReadsOnlyAtStartUpAndWritesOnlyAtClose) {
     EXPECT_EQ(table.readCashFile(), "490\r\n0\r\n");
 }
 
-// fails until labelNumber (src/toolkit/numbers.cpp) writes whole numbers of 1e15 and more as
-// digits: a won round turns the cash into "1.00000000000001e+15", which reads back as 1.
+// A large cash stays digits through a win and a restart; an exponent would read back as 1.
 TEST(CashFile, FifteenDigitCashStaysACashAfterAWin) {
     Table table;
     table.writeCashFile("999999999999999\r\n0\r\n");
@@ -308,4 +307,10 @@ TEST(CashFile, FifteenDigitCashStaysACashAfterAWin) {
     table->Command2->press();
     table.runToIdle();
     EXPECT_EQ(table.cash(), "1000000000000999");
+    table.close();
+    EXPECT_EQ(table.readCashFile(), "1000000000000999\r\n0\r\n");
+    Table restarted;
+    restarted.writeCashFile(table.readCashFile());
+    restarted.open();
+    EXPECT_EQ(restarted.cash(), "1000000000000999");
 }

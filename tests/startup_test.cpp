@@ -236,8 +236,7 @@ TEST(Window, StartButtonHoldsTheFocusWhenFirstShown) {
     EXPECT_EQ(form.focusWidget(), form.Command3);
 }
 
-// fails until Form1::showEvent (src/table/window.cpp) centres the outer window, frame and caption
-// bar included, rather than placing the client area's size about the centre.
+// Centred as a whole: frame and caption bar count, not only the client area.
 TEST(Window, IsFirstShownCentredOnTheScreen) {
     Table table;
     Form1& form = table.open();

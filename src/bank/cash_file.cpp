@@ -31,11 +31,11 @@ QList<QByteArray> firstTwoLines(const QByteArray& bytes) {
 }
 
 QString readCash(const QString& line) {
-    // A whole number of at most 15 digits, blanks around it kept as they stand.
-    static const QRegularExpression whole(QStringLiteral("^[ \\t]*[0-9]{1,15}[ \\t]*$"));
-    static const QRegularExpression fraction(QStringLiteral("^[ \\t]*[0-9]{1,15}\\.[0-9]*[ \\t]*$"));
+    // A whole number of at most 18 digits (more than play can ever win), blanks around it kept as they stand.
+    static const QRegularExpression whole(QStringLiteral("^[ \\t]*[0-9]{1,18}[ \\t]*$"));
+    static const QRegularExpression fraction(QStringLiteral("^[ \\t]*[0-9]{1,18}\\.[0-9]*[ \\t]*$"));
     static const QRegularExpression negative(
-        QStringLiteral("^[ \\t]*-[0-9]{1,15}(\\.[0-9]*)?[ \\t]*$"));
+        QStringLiteral("^[ \\t]*-[0-9]{1,18}(\\.[0-9]*)?[ \\t]*$"));
     if (whole.match(line).hasMatch())
         return line;
     if (fraction.match(line).hasMatch())

@@ -302,8 +302,10 @@ void Form1::showEvent(QShowEvent* event) {
     if (!m_centred) {
         m_centred = true;
         if (const QScreen* screen = this->screen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.center() - QPoint(width() / 2, height() / 2));
+            // Centre the whole window, frame and caption bar included; move() places the frame.
+            QRect outer = frameGeometry();
+            outer.moveCenter(screen->availableGeometry().center());
+            move(outer.topLeft());
         }
     }
     QWidget::showEvent(event);

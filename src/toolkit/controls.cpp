@@ -27,12 +27,12 @@ Label::Label(QWidget* parent, int index) : QLabel(parent), m_index(index) {
 }
 
 void Label::click() {
-    if (isEnabled() && !isHidden() && Click)
+    if (isEnabled() && isVisibleTo(window()) && Click)
         Click();
 }
 
 void Label::doubleClick() {
-    if (isEnabled() && !isHidden() && DblClick)
+    if (isEnabled() && isVisibleTo(window()) && DblClick)
         DblClick();
 }
 
@@ -54,7 +54,7 @@ void Label::mouseDoubleClickEvent(QMouseEvent* event) {
 }
 
 void CommandButton::press() {
-    if (isEnabled() && !isHidden())
+    if (isEnabled() && isVisibleTo(window()))
         click();
 }
 

@@ -32,8 +32,8 @@ double numberValue(const QString& text) {
 QString labelNumber(double value) {
     if (value == 0.0)
         return QStringLiteral("0"); // no "-0"
-    if (std::nearbyint(value) == value && std::fabs(value) < 1e15)
-        return QString::number(static_cast<qint64>(value));
+    if (std::nearbyint(value) == value)
+        return QString::number(value, 'f', 0); // all the digits, never an exponent
     return QString::number(value, 'g', 15);
 }
 

@@ -32,7 +32,7 @@ void PictureBox::setBackColor(const QColor& color) {
 }
 
 void PictureBox::click() {
-    if (isEnabled() && !isHidden() && Click)
+    if (isEnabled() && isVisibleTo(window()) && Click)
         Click(m_index);
 }
 

@@ -45,7 +45,8 @@ public:
     void setBackColor(const QColor& color);
     void setSunkenBorder(int pixels) { m_border = pixels; }
 
-    // Runs the click procedure the way a player's click would: only while shown and enabled.
+    // Runs the click procedure the way a player's click would: only while it and its frame are
+    // shown and it is enabled.
     void click();
     std::function<void(int)> Click;
 

@@ -44,7 +44,10 @@ int main(int argc, char* argv[]) {
     std::vector<double> bare, table;
     // One of each first, untimed: fonts and the platform warm up for both alike.
     timeShow([] { return std::make_unique<QWidget>(); });
-    timeShow([&] { return std::make_unique<Form1>(Services{scheduler, dialogs, sound, random, clock, folder.path()}); });
+    timeShow([&] {
+        return std::make_unique<Form1>(
+            Services{scheduler, dialogs, sound, random, clock, folder.path()});
+    });
     for (int i = 0; i < rounds; ++i) {
         bare.push_back(timeShow([] {
             auto w = std::make_unique<QWidget>();

@@ -3,9 +3,13 @@
 #include "table/form1.h"
 #include "toolkit/numbers.h"
 
-void Form1::HScroll1_Change() { Label13->setCaption(labelNumber(HScroll1->value())); }
+void Form1::HScroll1_Change() {
+    Label13->setCaption(labelNumber(HScroll1->value()));
+}
 
-void Form1::HScroll1_Scroll() { Label13->setCaption(labelNumber(HScroll1->value())); }
+void Form1::HScroll1_Scroll() {
+    Label13->setCaption(labelNumber(HScroll1->value()));
+}
 
 void Form1::CapBet() {
     const int bet = HScroll1->value();

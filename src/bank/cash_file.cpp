@@ -23,7 +23,8 @@ QList<QByteArray> firstTwoLines(const QByteArray& bytes) {
         while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
             ++end;
         lines.append(bytes.mid(start, end - start));
-        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
+        if (end < bytes.size() && bytes[end] == '\r' && end + 1 < bytes.size() &&
+            bytes[end + 1] == '\n')
             ++end;
         start = end + 1;
     }
@@ -31,9 +32,11 @@ QList<QByteArray> firstTwoLines(const QByteArray& bytes) {
 }
 
 QString readCash(const QString& line) {
-    // A whole number of at most 18 digits (more than play can ever win), blanks around it kept as they stand.
+    // A whole number of at most 18 digits (more than play can ever win), blanks around it kept as
+    // they stand.
     static const QRegularExpression whole(QStringLiteral("^[ \\t]*[0-9]{1,18}[ \\t]*$"));
-    static const QRegularExpression fraction(QStringLiteral("^[ \\t]*[0-9]{1,18}\\.[0-9]*[ \\t]*$"));
+    static const QRegularExpression fraction(
+        QStringLiteral("^[ \\t]*[0-9]{1,18}\\.[0-9]*[ \\t]*$"));
     static const QRegularExpression negative(
         QStringLiteral("^[ \\t]*-[0-9]{1,18}(\\.[0-9]*)?[ \\t]*$"));
     if (whole.match(line).hasMatch())

@@ -15,13 +15,17 @@ const QString SharkTitle = QStringLiteral("Black Jack - Loan Shark");
 constexpr std::int32_t Loan = 1000;
 } // namespace
 
-double loanPayback(std::int32_t debt) { return std::floor(debt * 1.25); }
+double loanPayback(std::int32_t debt) {
+    return std::floor(debt * 1.25);
+}
 
 bool loanRepaymentDue(std::int32_t debt, double cash) {
     return debt > 0 && cash > debt * 1.25 + 1000.0;
 }
 
-bool loanFits(std::int32_t debt) { return debt <= std::numeric_limits<std::int32_t>::max() - Loan; }
+bool loanFits(std::int32_t debt) {
+    return debt <= std::numeric_limits<std::int32_t>::max() - Loan;
+}
 
 void Form1::Label15_Click() {
     if (Label10->caption() != QStringLiteral("0"))
@@ -37,7 +41,8 @@ void Form1::Label15_Click() {
     HScroll1->setMaximum(100);
     setForeColor(Label15, QApplication::palette().color(QPalette::Button)); // system button face
     LoanDebt += Loan;
-    MsgBox(QStringLiteral("Just remember, we never forget a customer, and your dept with us is now : ") +
+    MsgBox(QStringLiteral(
+               "Just remember, we never forget a customer, and your dept with us is now : ") +
                messageNumber(LoanDebt),
            MessageBox::Buttons::Ok, MessageBox::Icon::Critical);
 }

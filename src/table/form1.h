@@ -43,13 +43,13 @@ public:
     Label* Label18 = nullptr; // black filler
 
     // --- Settings frame ------------------------------------------------------------------------
-    Frame* Frame3 = nullptr;                // "Settings"
-    std::array<PictureBox*, 3> Picture4{};  // 0 English flag, 1 Danish flag, 2 card-back button
-    CheckBox* Check1 = nullptr;             // "Sounds"
-    HScrollBar* HScroll1 = nullptr;         // the bet (value) and the betting limit (maximum)
-    Label* Label12 = nullptr;               // "BET $"
-    Label* Label13 = nullptr;               // the bet display
-    Label* Label15 = nullptr;               // the loan trigger "$"
+    Frame* Frame3 = nullptr;               // "Settings"
+    std::array<PictureBox*, 3> Picture4{}; // 0 English flag, 1 Danish flag, 2 card-back button
+    CheckBox* Check1 = nullptr;            // "Sounds"
+    HScrollBar* HScroll1 = nullptr;        // the bet (value) and the betting limit (maximum)
+    Label* Label12 = nullptr;              // "BET $"
+    Label* Label13 = nullptr;              // the bet display
+    Label* Label15 = nullptr;              // the loan trigger "$"
 
     // --- Card-back chooser ---------------------------------------------------------------------
     Frame* Frame4 = nullptr; // holds Picture1 6..10; hidden until the card-back button is clicked
@@ -59,12 +59,12 @@ public:
     Label* Label17 = nullptr; // invisible "X" above the player's first slot: the cheat cash
 
     // --- Storage area (cut off by the window's size, never seen) --------------------------------
-    std::array<Label*, 5> Label1{};       // the dealer's rank labels
-    std::array<Label*, 5> Label2{};       // the player's rank labels
+    std::array<Label*, 5> Label1{};         // the dealer's rank labels
+    std::array<Label*, 5> Label2{};         // the player's rank labels
     std::array<PictureBox*, 52> Picture3{}; // the card faces, by card image index
-    ListBox List1;                        // reference deck
-    ListBox List2;                        // round deck
-    std::array<Frame*, 2> Frame1{};       // empty frames, unused
+    ListBox List1;                          // reference deck
+    ListBox List2;                          // round deck
+    std::array<Frame*, 2> Frame1{};         // empty frames, unused
     std::array<Frame*, 2> Frame2{};
 
     // --- Timers ----------------------------------------------------------------------------------
@@ -88,15 +88,15 @@ public:
     std::array<std::int16_t, 52> CardUsed{};
 
     // --- Event procedures ------------------------------------------------------------------------
-    void Form_Load();               // start-up
-    void Form_Unload();             // writes the cash file; the close is never refused
-    void Command3_Click();          // round start
-    void Timer1_Timer();            // opening deal
-    void Command1_Click();          // hit
-    void Command2_Click();          // stand
-    void Timer2_Timer();            // dealer's turn
-    void Timer3_Timer();            // settlement
-    void HScroll1_Change();         // bet display follows the bet
+    void Form_Load();       // start-up
+    void Form_Unload();     // writes the cash file; the close is never refused
+    void Command3_Click();  // round start
+    void Timer1_Timer();    // opening deal
+    void Command1_Click();  // hit
+    void Command2_Click();  // stand
+    void Timer2_Timer();    // dealer's turn
+    void Timer3_Timer();    // settlement
+    void HScroll1_Change(); // bet display follows the bet
     void HScroll1_Scroll();
     void Label15_Click();           // loan offer
     void Picture4_Click(int index); // flags and the card-back button
@@ -146,8 +146,8 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
-    void BuildControls(); // the window's design values (window.cpp)
-    void TouchCard(int index);                           // warning, or a peek in cheat mode
+    void BuildControls();      // the window's design values (window.cpp)
+    void TouchCard(int index); // warning, or a peek in cheat mode
     void Peek(PictureBox* slot, const QString& code);
 
     Services m_services;

@@ -49,11 +49,19 @@ void Form1::Form_Load() {
     WriteCaptions(true);
 }
 
-void Form1::StartOpeningDeal() { Timer1->setEnabled(true); }
-void Form1::StartDealerTurn() { Timer2->setEnabled(true); }
-void Form1::StartSettlement() { Timer3->setEnabled(true); }
+void Form1::StartOpeningDeal() {
+    Timer1->setEnabled(true);
+}
+void Form1::StartDealerTurn() {
+    Timer2->setEnabled(true);
+}
+void Form1::StartSettlement() {
+    Timer3->setEnabled(true);
+}
 
-bool Form1::English() const { return Command1->caption() == QStringLiteral("&1  DEAL"); }
+bool Form1::English() const {
+    return Command1->caption() == QStringLiteral("&1  DEAL");
+}
 
 void Form1::PlaySound(const QString& fileName) {
     if (Check1->value() == 1)

@@ -11,7 +11,9 @@
 #include <QShortcut>
 
 // The images are compiled into the core library; a static library must register them itself.
-static void initImages() { Q_INIT_RESOURCE(assets); }
+static void initImages() {
+    Q_INIT_RESOURCE(assets);
+}
 
 namespace {
 
@@ -58,6 +60,7 @@ constexpr Qt::Alignment Left = Qt::AlignLeft;
 constexpr Qt::Alignment Centre = Qt::AlignHCenter;
 constexpr Qt::Alignment Right = Qt::AlignRight;
 
+// clang-format off
 // Labels on the table.
 const LabelDesign tableLabels[] = {
     {&Form1::Label6, 240, 3000, 1575, 495, "DEALER", DarkGreen, BrightGreen, {"MS Sans Serif", 18, false}, Left},
@@ -96,19 +99,32 @@ const ButtonDesign buttons[] = {
     {&Form1::Command2, 6240, 4800, 1575, 615, "&2  STOP", {"MS Sans Serif", 9.75, true}, false},
     {&Form1::Command3, 6240, 3000, 1575, 735, "&Start", {"MS Sans Serif", 13.5, false}, true},
 };
+// clang-format on
 
 struct Place {
     int left, top, width, height;
 };
 
-const Place dealerSlot(int i) { return {120 + 2040 * i, 120, 1800, 2460}; }
-const Place playerSlot(int i) { return {120 + 2040 * i, 5880, 1800, 2460}; }
+const Place dealerSlot(int i) {
+    return {120 + 2040 * i, 120, 1800, 2460};
+}
+const Place playerSlot(int i) {
+    return {120 + 2040 * i, 5880, 1800, 2460};
+}
 const Place DeckSlot{4200, 3000, 1800, 2460};
 const Place BackHolder{11160, 120, 1800, 2460};
-const Place backChoice(int k) { return {240 + 1920 * k, 360, 1800, 2460}; } // k = element - 6
-const Place dealerRankLabel(int i) { return {720 + 600 * i, 8520, 495, 735}; }
-const Place playerRankLabel(int i) { return {5040 + 720 * i, 8520, 615, 735}; }
-const Place faceImage(int i) { return {240 + 2160 * (i / 13), 9600 + 240 * (i % 13), 1860, 2520}; }
+const Place backChoice(int k) {
+    return {240 + 1920 * k, 360, 1800, 2460};
+} // k = element - 6
+const Place dealerRankLabel(int i) {
+    return {720 + 600 * i, 8520, 495, 735};
+}
+const Place playerRankLabel(int i) {
+    return {5040 + 720 * i, 8520, 615, 735};
+}
+const Place faceImage(int i) {
+    return {240 + 2160 * (i / 13), 9600 + 240 * (i % 13), 1860, 2520};
+}
 
 const Place SettingsFrame{8040, 3480, 2175, 1815};
 const Place EnglishFlag{120, 240, 480, 480};
@@ -118,14 +134,20 @@ const Place SoundsOption{120, 720, 975, 255};
 const Place BetSlider{120, 1080, 1815, 255};
 const Place Chooser{120, 5760, 10095, 3135};
 // The four unused frames lie in the storage area.
-const Place unusedFrame(int i) { return {10680 + 600 * i, 3000, 480, 480}; }
+const Place unusedFrame(int i) {
+    return {10680 + 600 * i, 3000, 480, 480};
+}
 
 const int DesignClientWidth = 13290;
 const int DesignClientHeight = 15150;
 
-void place(QWidget* widget, const Place& p) { placeTwips(widget, p.left, p.top, p.width, p.height); }
+void place(QWidget* widget, const Place& p) {
+    placeTwips(widget, p.left, p.top, p.width, p.height);
+}
 
-QString faceResource(int i) { return QStringLiteral(":/face_%1.png").arg(i, 2, 10, QChar(u'0')); }
+QString faceResource(int i) {
+    return QStringLiteral(":/face_%1.png").arg(i, 2, 10, QChar(u'0'));
+}
 
 } // namespace
 
@@ -212,7 +234,7 @@ void Form1::BuildControls() {
     HScroll1->setMaximum(100);
     HScroll1->setValue(10);
     HScroll1->setSingleStep(1);
-    HScroll1->setPageStep(10); // clicks beside the thumb move the bet by 10
+    HScroll1->setPageStep(10);                     // clicks beside the thumb move the bet by 10
     HScroll1->setPalette(QApplication::palette()); // the toolkit's colours, not the frame's
 
     for (const auto& d : settingsLabels)
@@ -285,7 +307,8 @@ void Form1::BuildControls() {
     for (auto key : {Qt::Key_Return, Qt::Key_Enter}) {
         auto* shortcut = new QShortcut(QKeySequence(key), this);
         connect(shortcut, &QShortcut::activated, this, [this] {
-            if (auto* focused = qobject_cast<QPushButton*>(focusWidget()); focused && focused != Command3)
+            if (auto* focused = qobject_cast<QPushButton*>(focusWidget());
+                focused && focused != Command3)
                 focused->animateClick();
             else
                 Command3->press();

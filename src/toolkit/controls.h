@@ -97,7 +97,9 @@ private:
 };
 
 // Design positions are in twips; the screen has 15 of them to a pixel.
-constexpr int pixelsFromTwips(int twips) { return twips / 15; }
+constexpr int pixelsFromTwips(int twips) {
+    return twips / 15;
+}
 
 inline void placeTwips(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(pixelsFromTwips(left), pixelsFromTwips(top), pixelsFromTwips(width),

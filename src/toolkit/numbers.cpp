@@ -55,5 +55,9 @@ template <typename Int> std::optional<Int> roundTo(double value) {
 }
 } // namespace
 
-std::optional<std::int16_t> roundToInt16(double value) { return roundTo<std::int16_t>(value); }
-std::optional<std::int32_t> roundToInt32(double value) { return roundTo<std::int32_t>(value); }
+std::optional<std::int16_t> roundToInt16(double value) {
+    return roundTo<std::int16_t>(value);
+}
+std::optional<std::int32_t> roundToInt32(double value) {
+    return roundTo<std::int32_t>(value);
+}

@@ -11,7 +11,9 @@ const QPixmap& Picture::pixmap() const {
     return m_pixmap;
 }
 
-PictureRef loadPicture(const QString& resource) { return std::make_shared<const Picture>(resource); }
+PictureRef loadPicture(const QString& resource) {
+    return std::make_shared<const Picture>(resource);
+}
 
 PictureBox::PictureBox(QWidget* parent, int index) : QWidget(parent), m_index(index) {}
 

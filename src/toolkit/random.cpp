@@ -2,7 +2,9 @@
 
 #include <bit>
 
-void MersenneRandom::reseed(float seconds) { m_engine.seed(std::bit_cast<std::uint32_t>(seconds)); }
+void MersenneRandom::reseed(float seconds) {
+    m_engine.seed(std::bit_cast<std::uint32_t>(seconds));
+}
 
 float MersenneRandom::next() {
     // 24 random bits scaled by 2^-24: exact in a float and at most 1 - 2^-24, never 1.0.

@@ -101,7 +101,9 @@ std::int64_t ManualScheduler::nextDue() const {
     return m_queue.empty() ? -1 : m_queue.begin()->first.due - m_now;
 }
 
-Timer::~Timer() { disarm(); }
+Timer::~Timer() {
+    disarm();
+}
 
 void Timer::setInterval(int ms) {
     m_interval = ms;

@@ -6,7 +6,8 @@
 #include <stdexcept>
 
 int cardIndex(const QString& name) {
-    static const QStringList ranks{"A", "2", "3", "4", "5", "6", "7", "8", "9", "10", "J", "Q", "K"};
+    static const QStringList ranks{"A", "2", "3",  "4", "5", "6", "7",
+                                   "8", "9", "10", "J", "Q", "K"};
     static const QString suits = QStringLiteral("HDCS");
     const int suit = static_cast<int>(suits.indexOf(name.right(1)));
     const int rank = static_cast<int>(ranks.indexOf(name.left(name.size() - 1)));
@@ -19,12 +20,14 @@ Table::Table() = default;
 Table::~Table() = default;
 
 Form1& Table::open() {
-    m_form = std::make_unique<Form1>(
-        Services{scheduler, dialogs, sound, random, clock, folder.path()});
+    m_form =
+        std::make_unique<Form1>(Services{scheduler, dialogs, sound, random, clock, folder.path()});
     return *m_form;
 }
 
-QString Table::cashPath() const { return folder.filePath(QStringLiteral("BlackJack.cash")); }
+QString Table::cashPath() const {
+    return folder.filePath(QStringLiteral("BlackJack.cash"));
+}
 
 void Table::writeCashFile(const QByteArray& bytes) {
     QFile file(cashPath());
@@ -38,13 +41,19 @@ QByteArray Table::readCashFile() const {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool Table::cashFileExists() const { return QFileInfo(cashPath()).isFile(); }
+bool Table::cashFileExists() const {
+    return QFileInfo(cashPath()).isFile();
+}
 
-void Table::close() { m_form->close(); }
+void Table::close() {
+    m_form->close();
+}
 
 void Table::stackDeck(const QStringList& cards) {
     std::vector<bool> used(52, false);
-    auto queueIndex = [this](int index) { random.queue((static_cast<float>(index) + 0.5f) / 52.0f); };
+    auto queueIndex = [this](int index) {
+        random.queue((static_cast<float>(index) + 0.5f) / 52.0f);
+    };
     for (const QString& card : cards) {
         const int index = cardIndex(card);
         if (used[index])
@@ -57,8 +66,10 @@ void Table::stackDeck(const QStringList& cards) {
             queueIndex(index);
 }
 
-void Table::stackRound(const QStringList& dealer, const QStringList& player, const QStringList& rest) {
-    stackDeck(QStringList{dealer.value(0), dealer.value(1), player.value(0), player.value(1)} + rest);
+void Table::stackRound(const QStringList& dealer, const QStringList& player,
+                       const QStringList& rest) {
+    stackDeck(QStringList{dealer.value(0), dealer.value(1), player.value(0), player.value(1)} +
+              rest);
 }
 
 void Table::startAndDeal() {
@@ -71,8 +82,12 @@ void Table::runToIdle() {
         scheduler.advance(scheduler.nextDue());
 }
 
-QString Table::status() const { return m_form->Label5->caption(); }
-QString Table::cash() const { return m_form->Label10->caption(); }
+QString Table::status() const {
+    return m_form->Label5->caption();
+}
+QString Table::cash() const {
+    return m_form->Label10->caption();
+}
 
 QStringList Table::boxTexts() const {
     QStringList texts;

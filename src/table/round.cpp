@@ -147,7 +147,7 @@ void Form1::Timer2_Timer() {
     PlaySound(QStringLiteral("deal.wav"));
     DealerLastSlot = static_cast<std::int16_t>(slot);
     UpdateDealerTotal();
-    if (stopTest())
+    if (slot == 4 || stopTest())
         StartSettlement(); // the fifth card settles whatever the totals
 }
 

@@ -35,7 +35,8 @@ TEST(CardCode, IsTheSuitDigitThenTheRankWithOneLeadingBlank) {
         int suit, rank;
         const char* code;
     } cases[] = {
-        {0, 0, "0 0"}, {0, 9, "0 9"}, {0, 12, "0 12"}, {1, 0, "1 0"}, {2, 10, "2 10"}, {3, 12, "3 12"},
+        {0, 0, "0 0"}, {0, 9, "0 9"},   {0, 12, "0 12"},
+        {1, 0, "1 0"}, {2, 10, "2 10"}, {3, 12, "3 12"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(cardCode(c.suit, c.rank), QString::fromLatin1(c.code)) << c.suit << "/" << c.rank;
@@ -59,7 +60,8 @@ TEST(ShuffleIndex, MapsTheWholeUnitRangeOntoTheFiftyTwoPlaces) {
         EXPECT_EQ(shuffleIndex((static_cast<float>(k) + 0.5f) / 52.0f), k);
 }
 
-// --- The decks ------------------------------------------------------------------------------------
+// --- The decks
+// ------------------------------------------------------------------------------------
 
 TEST(ReferenceDeck, PrepareRoundBuildsTheFiftyTwoCodesInFaceOrderOnce) {
     Table table;
@@ -215,7 +217,8 @@ TEST(DeckIndex, EndsAtNineWhenBothHandsHoldFiveCards) {
     EXPECT_EQ(form.List2.list(9), cardCode(0, 3));
 }
 
-// --- Hand totals ------------------------------------------------------------------------------------
+// --- Hand totals
+// ------------------------------------------------------------------------------------
 
 TEST(HandTotal, CountsAcesElevenThenOneWhileAboveTwentyOne) {
     Table table;
@@ -224,11 +227,20 @@ TEST(HandTotal, CountsAcesElevenThenOneWhileAboveTwentyOne) {
         QStringList hand;
         int total;
     } cases[] = {
-        {{"A", "K"}, 21},           {{"A", "A"}, 12},          {{"A", "6", "10"}, 17},
-        {{"A", "9", "A"}, 21},      {{"A", "A", "A"}, 13},     {{"A", "A", "A", "A", "9"}, 13},
-        {{"10", "10", "5"}, 25},    {{"5", "6"}, 11},          {{"", "", "", "", ""}, 0},
-        {{}, 0},                    {{"J", "Q", "K"}, 30},     {{"A", "A", "A", "A", "K"}, 14},
-        {{"A", "", "", "", ""}, 11}, {{"a", "1", "X"}, 0},
+        {{"A", "K"}, 21},
+        {{"A", "A"}, 12},
+        {{"A", "6", "10"}, 17},
+        {{"A", "9", "A"}, 21},
+        {{"A", "A", "A"}, 13},
+        {{"A", "A", "A", "A", "9"}, 13},
+        {{"10", "10", "5"}, 25},
+        {{"5", "6"}, 11},
+        {{"", "", "", "", ""}, 0},
+        {{}, 0},
+        {{"J", "Q", "K"}, 30},
+        {{"A", "A", "A", "A", "K"}, 14},
+        {{"A", "", "", "", ""}, 11},
+        {{"a", "1", "X"}, 0},
     };
     for (const auto& c : cases) {
         const std::vector<QString> labels(c.hand.begin(), c.hand.end());
@@ -251,7 +263,9 @@ TEST(PlayerTotal, TwentyOneOrMoreEndsThePlayersTurn) {
         int total;
         bool ends;
     } cases[] = {
-        {{"A", "K"}, 21, true}, {{"10", "5", "7"}, 22, true}, {{"K", "Q"}, 20, false},
+        {{"A", "K"}, 21, true},
+        {{"10", "5", "7"}, 22, true},
+        {{"K", "Q"}, 20, false},
         {{"A", "A", "A", "A", "9"}, 13, false},
     };
     for (const auto& c : cases) {
@@ -274,8 +288,8 @@ TEST(PlayerTotal, TwentyOneOrMoreEndsThePlayersTurn) {
 }
 
 TEST(DealerTotal, NeverTouchesTheButtonsOrTheTimers) {
-    for (const QStringList& hand : {QStringList{"A", "K"}, QStringList{"K", "Q", "5"},
-                                    QStringList{"2", "3"}}) {
+    for (const QStringList& hand :
+         {QStringList{"A", "K"}, QStringList{"K", "Q", "5"}, QStringList{"2", "3"}}) {
         Table table;
         Form1& form = table.open();
         form.PrepareRound();

@@ -19,6 +19,15 @@ void Form1::FillRankTables() {
     RankPoints = {11, 2, 3, 4, 5, 6, 7, 8, 9, 10, 10, 10, 10};
 }
 
+void Form1::ClearHands() {
+    for (int i = 0; i < 5; ++i) {
+        Picture1[i]->hide();
+        Picture2[i]->hide();
+        Label1[i]->setCaption(QString());
+        Label2[i]->setCaption(QString());
+    }
+}
+
 void Form1::PrepareRound() {
     PlayerDone = 0;
     Command1->setEnabled(true);

@@ -116,6 +116,7 @@ public:
     void UpdateDealerTotal();
 
     // Card operations shared by the stages.
+    void ClearHands(); // hides the ten card slots and empties their rank labels
     std::int16_t FaceIndex(const QString& code) const;
     QString RankName(const QString& code) const;
     void PlaceCard(PictureBox* slot, Label* rankLabel); // advances DeckIndex, then ShowCard

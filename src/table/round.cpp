@@ -31,12 +31,7 @@ const QString Natural = QStringLiteral("Black Jack");
 void Form1::Command3_Click() {
     Timer1->setInterval(2000);
     PlaySound(QStringLiteral("shuffle2.wav"));
-    for (int i = 0; i < 5; ++i) {
-        Picture1[i]->hide();
-        Picture2[i]->hide();
-        Label1[i]->setCaption(QString());
-        Label2[i]->setCaption(QString());
-    }
+    ClearHands();
     OfferLoanRepayment();
     HScroll1->setEnabled(false);
     CapBet();

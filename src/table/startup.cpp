@@ -36,12 +36,7 @@ void Form1::Form_Load() {
     DealerStandTotal = 17;
     DeckIndex = 0;
 
-    for (int i = 0; i < 5; ++i) {
-        Picture1[i]->hide();
-        Picture2[i]->hide();
-        Label1[i]->setCaption(QString());
-        Label2[i]->setCaption(QString());
-    }
+    ClearHands();
 
     FillRankTables();
     ReadCashFile();

@@ -167,8 +167,7 @@ void Form1::BuildControls() {
     auto makeSlot = [this](int index, const Place& p) {
         auto* box = new PictureBox(this, index);
         place(box, p);
-        box->setBackColor(QPalette().color(QPalette::Base));
-        return box;
+        return box; // no background of its own: a box is shown only with a card covering it
     };
     for (int i = 0; i < 5; ++i) {
         Picture1[i] = makeSlot(i, dealerSlot(i));
@@ -181,8 +180,7 @@ void Form1::BuildControls() {
         auto* label = new Label(parent);
         placeTwips(label, d.left, d.top, d.width, d.height);
         label->setCaption(QString::fromUtf8(d.caption));
-        setBackColor(label, d.back);
-        setForeColor(label, d.fore);
+        setColors(label, d.back, d.fore);
         if (d.font.face)
             label->setFont(designFont(d.font));
         label->setAlignment(d.alignment | Qt::AlignTop);
@@ -206,8 +204,7 @@ void Form1::BuildControls() {
     Frame3 = new Frame(this);
     place(Frame3, SettingsFrame);
     Frame3->setCaption(QStringLiteral("Settings"));
-    setBackColor(Frame3, DarkGreen);
-    setForeColor(Frame3, BrightGreen);
+    setColors(Frame3, DarkGreen, BrightGreen);
 
     auto makeSettingsPicture = [this](int index, const Place& p, const QString& resource) {
         auto* box = new PictureBox(Frame3, index);
@@ -218,15 +215,14 @@ void Form1::BuildControls() {
     Picture4[0] = makeSettingsPicture(0, EnglishFlag, QStringLiteral(":/flag_us.ico"));
     Picture4[1] = makeSettingsPicture(1, DanishFlag, QStringLiteral(":/flag_dk.ico"));
     Picture4[2] = makeSettingsPicture(2, BackButton, QStringLiteral(":/back_mini.png"));
-    Picture4[0]->setBackColor(DarkGreen);
-    Picture4[1]->setBackColor(DarkGreen);
+    setBackColor(Picture4[0], DarkGreen); // shows through the flags' transparent parts
+    setBackColor(Picture4[1], DarkGreen);
 
     Check1 = new CheckBox(Frame3);
     place(Check1, SoundsOption);
     Check1->setText(QStringLiteral("Sounds"));
     Check1->setChecked(true);
-    setBackColor(Check1, DarkGreen);
-    setForeColor(Check1, MidGreen);
+    setColors(Check1, DarkGreen, MidGreen);
 
     HScroll1 = new HScrollBar(Frame3);
     place(HScroll1, BetSlider);
@@ -243,12 +239,10 @@ void Form1::BuildControls() {
     Frame4 = new Frame(this);
     place(Frame4, Chooser);
     Frame4->setCaption(QStringLiteral("Vælg Kortbagside"));
-    setBackColor(Frame4, TableGreen);
-    setForeColor(Frame4, White);
+    setColors(Frame4, TableGreen, White);
     for (int k = 0; k < 5; ++k) {
         auto* box = new PictureBox(Frame4, 6 + k);
         place(box, backChoice(k));
-        box->setBackColor(QPalette().color(QPalette::Base));
         box->setPicture(loadPicture(QStringLiteral(":/back_%1.png").arg(k + 1)));
         Picture1[6 + k] = box;
     }
@@ -276,6 +270,20 @@ void Form1::BuildControls() {
         Frame2[i] = new Frame(this, i);
         place(Frame2[i], unusedFrame(2 + i));
     }
+
+    // The storage area lies beyond the window's edge and only keeps data; its controls stay
+    // hidden so that showing the window has no work with them.
+    for (auto* box : Picture3)
+        box->hide();
+    for (auto* label : Label1)
+        label->hide();
+    for (auto* label : Label2)
+        label->hide();
+    for (auto* frame : Frame1)
+        frame->hide();
+    for (auto* frame : Frame2)
+        frame->hide();
+    Picture1[5]->hide();
 
     // Timers: on at design with an interval of 0, so none ticks before start-up times them.
     for (auto* timer : {&Timer1, &Timer2, &Timer3}) {

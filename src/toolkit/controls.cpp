@@ -4,20 +4,42 @@
 #include <QPainter>
 #include <QStyleOption>
 
-void setBackColor(QWidget* widget, const QColor& color) {
-    QPalette p = widget->palette();
-    p.setColor(QPalette::Window, color);
-    widget->setPalette(p);
+namespace {
+void paintBack(QPalette& palette, const QColor& color) {
+    palette.setColor(QPalette::Window, color);
+}
+
+void paintFore(QPalette& palette, const QColor& color) {
+    palette.setColor(QPalette::WindowText, color);
+    palette.setColor(QPalette::Text, color);
+    palette.setColor(QPalette::ButtonText, color);
+}
+
+void fillBackground(QWidget* widget) {
     widget->setBackgroundRole(QPalette::Window); // buttons and check boxes default to Button
     widget->setAutoFillBackground(true);
+}
+} // namespace
+
+void setBackColor(QWidget* widget, const QColor& color) {
+    QPalette p = widget->palette();
+    paintBack(p, color);
+    widget->setPalette(p);
+    fillBackground(widget);
 }
 
 void setForeColor(QWidget* widget, const QColor& color) {
     QPalette p = widget->palette();
-    p.setColor(QPalette::WindowText, color);
-    p.setColor(QPalette::Text, color);
-    p.setColor(QPalette::ButtonText, color);
+    paintFore(p, color);
     widget->setPalette(p);
+}
+
+void setColors(QWidget* widget, const QColor& back, const QColor& fore) {
+    QPalette p = widget->palette();
+    paintBack(p, back);
+    paintFore(p, fore);
+    widget->setPalette(p);
+    fillBackground(widget);
 }
 
 Label::Label(QWidget* parent, int index) : QLabel(parent), m_index(index) {

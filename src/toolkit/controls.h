@@ -15,6 +15,7 @@
 
 void setBackColor(QWidget* widget, const QColor& color);
 void setForeColor(QWidget* widget, const QColor& color);
+void setColors(QWidget* widget, const QColor& back, const QColor& fore);
 
 class Label : public QLabel {
 public:

@@ -26,13 +26,6 @@ bool PictureBox::holdsSamePictureAs(const PictureBox& other) const {
     return m_picture && m_picture == other.m_picture;
 }
 
-void PictureBox::setBackColor(const QColor& color) {
-    QPalette p = palette();
-    p.setColor(QPalette::Window, color);
-    setPalette(p);
-    setAutoFillBackground(true);
-}
-
 void PictureBox::click() {
     if (isEnabled() && isVisibleTo(window()) && Click)
         Click(m_index);

@@ -42,7 +42,6 @@ public:
     void takePictureOf(const PictureBox& other) { setPicture(other.picture()); }
     bool holdsSamePictureAs(const PictureBox& other) const;
 
-    void setBackColor(const QColor& color);
     void setSunkenBorder(int pixels) { m_border = pixels; }
 
     // Runs the click procedure the way a player's click would: only while it and its frame are

@@ -1,9 +1,14 @@
 #!/usr/bin/env bash
 # Shared by ./run and ./test: makes sure the Debian packages the build needs are present.
+# With --tests it also brings what the suite's real-component checks use: an X server, a small
+# window manager and an audio server with its tools. ./run needs none of them.
 set -euo pipefail
 
 packages=(g++ cmake make qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgtest-dev
           fonts-liberation2 fonts-dejavu-core)
+if [ "${1:-}" = "--tests" ]; then
+    packages+=(xvfb xauth openbox x11-utils xdotool imagemagick pulseaudio pulseaudio-utils sox)
+fi
 
 missing=()
 for p in "${packages[@]}"; do

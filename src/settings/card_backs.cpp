@@ -1,6 +1,10 @@
-// The card-back chooser and the clicks on the dealer's picture boxes.
+// The card-back chooser: the card-back button opens it and a choice sets the current back.
 
 #include "table/form1.h"
+
+void Form1::OpenBackChooser() {
+    Frame4->show(); // only a choice closes it again
+}
 
 void Form1::Picture1_Click(int index) {
     if (index >= 6 && index <= 10) {
@@ -11,6 +15,6 @@ void Form1::Picture1_Click(int index) {
         Picture1[0]->takePictureOf(*Picture1[5]);
         Frame4->hide();
     } else if (index <= 4 || index == 11) {
-        TouchCard(index);
+        TouchCard(index); // the dealer's card slots and the deck slot share the array
     }
 }

@@ -1,4 +1,4 @@
-// Cheat mode, the touch warning and the player's card slots, which ignore clicks.
+// Cheat mode: the switch, the cheat cash and the peeks at the hole card and the next card.
 
 #include "table/form1.h"
 
@@ -17,22 +17,18 @@ void Form1::Label17_Click() {
         Label10->setCaption(QStringLiteral("10000"));
 }
 
-void Form1::Picture2_Click(int) {}
-
-void Form1::TouchCard(int index) {
-    if (CheatMode == 0) {
-        MsgBox(English() ? QStringLiteral("Only dealer is allowed to touch the cards!  :-P")
-                         : QStringLiteral("Kun kortgiveren må røre kortene TAK!  :-P"),
-               MessageBox::Buttons::Ok, MessageBox::Icon::Critical);
-        return;
+void Form1::Peek(int index) {
+    PictureBox* slot = nullptr;
+    QString code;
+    if (index == 0) {
+        slot = Picture1[0];
+        code = List2.list(0);
+    } else if (index == 11) {
+        slot = Picture1[11];
+        code = List2.list(DeckIndex + 1);
+    } else {
+        return; // the dealer's other slots hide nothing worth a peek
     }
-    if (index == 0)
-        Peek(Picture1[0], List2.list(0));
-    else if (index == 11)
-        Peek(Picture1[11], List2.list(DeckIndex + 1));
-}
-
-void Form1::Peek(PictureBox* slot, const QString& code) {
     // The face shows only while "CHEATER" is open; then the current back is put back.
     slot->takePictureOf(*Picture3[FaceIndex(code)]);
     MsgBox(QStringLiteral("CHEATER"), MessageBox::Buttons::Ok, MessageBox::Icon::None);

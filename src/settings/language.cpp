@@ -40,7 +40,7 @@ void Form1::Picture4_Click(int index) {
         WriteCaptions(false);
         break;
     case 2:
-        Frame4->show(); // only a choice closes it again
+        OpenBackChooser();
         break;
     default:
         break;

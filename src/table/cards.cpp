@@ -1,13 +1,18 @@
-// The card model: codes, rank tables, the two decks, the shuffle and putting a card on the table.
+// The card model: codes, rank tables, the two decks, the shuffle, putting a card on the table,
+// and what a click on a card slot does.
 
 #include "table/cards.h"
 
 #include "table/form1.h"
 #include "toolkit/numbers.h"
 
-QString cardCode(int suit, int rank) { return QString::number(suit) + messageNumber(rank); }
+QString cardCode(int suit, int rank) {
+    return QString::number(suit) + messageNumber(rank);
+}
 
-int rankIndexOfCode(const QString& code) { return *roundToInt16(numberValue(code.right(2))); }
+int rankIndexOfCode(const QString& code) {
+    return *roundToInt16(numberValue(code.right(2)));
+}
 
 int shuffleIndex(float value) {
     // The float times 52 is exact in double, so the whole part never rounds up to 52.
@@ -69,7 +74,9 @@ std::int16_t Form1::FaceIndex(const QString& code) const {
     return index;
 }
 
-QString Form1::RankName(const QString& code) const { return RankNames[rankIndexOfCode(code)]; }
+QString Form1::RankName(const QString& code) const {
+    return RankNames[rankIndexOfCode(code)];
+}
 
 void Form1::PlaceCard(PictureBox* slot, Label* rankLabel) {
     ++DeckIndex;
@@ -82,3 +89,15 @@ void Form1::ShowCard(PictureBox* slot, Label* rankLabel) {
     slot->takePictureOf(*Picture3[FaceIndex(code)]);
     slot->show();
 }
+
+void Form1::TouchCard(int index) {
+    if (CheatMode != 0) {
+        Peek(index);
+        return;
+    }
+    MsgBox(English() ? QStringLiteral("Only dealer is allowed to touch the cards!  :-P")
+                     : QStringLiteral("Kun kortgiveren må røre kortene TAK!  :-P"),
+           MessageBox::Buttons::Ok, MessageBox::Icon::Critical);
+}
+
+void Form1::Picture2_Click(int) {}

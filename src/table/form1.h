@@ -101,6 +101,7 @@ public:
     void Label15_Click();           // loan offer
     void Picture4_Click(int index); // flags and the card-back button
     void Picture1_Click(int index); // card-back choices, touch warning, cheat peeks
+    void OpenBackChooser();
     void Picture2_Click(int index); // does nothing
     void Label11_Click();           // help box
     void Label16_DblClick();        // cheat mode on/off
@@ -149,7 +150,7 @@ protected:
 private:
     void BuildControls();      // the window's design values (window.cpp)
     void TouchCard(int index); // warning, or a peek in cheat mode
-    void Peek(PictureBox* slot, const QString& code);
+    void Peek(int index);
 
     Services m_services;
     bool m_unloaded = false;

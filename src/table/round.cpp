@@ -28,6 +28,16 @@ namespace {
 const QString Natural = QStringLiteral("Black Jack");
 }
 
+void Form1::StartOpeningDeal() {
+    Timer1->setEnabled(true);
+}
+void Form1::StartDealerTurn() {
+    Timer2->setEnabled(true);
+}
+void Form1::StartSettlement() {
+    Timer3->setEnabled(true);
+}
+
 void Form1::Command3_Click() {
     Timer1->setInterval(2000);
     PlaySound(QStringLiteral("shuffle2.wav"));

@@ -1,4 +1,4 @@
-// Start-up, the stage starters and the small services every procedure uses.
+// Start-up and the small services every procedure uses.
 
 #include "table/form1.h"
 
@@ -42,16 +42,6 @@ void Form1::Form_Load() {
     ReadCashFile();
     RestoreTopLimit();
     WriteCaptions(true);
-}
-
-void Form1::StartOpeningDeal() {
-    Timer1->setEnabled(true);
-}
-void Form1::StartDealerTurn() {
-    Timer2->setEnabled(true);
-}
-void Form1::StartSettlement() {
-    Timer3->setEnabled(true);
 }
 
 bool Form1::English() const {

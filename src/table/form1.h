@@ -17,6 +17,7 @@
 
 class Form1 : public QWidget {
 public:
+    // table/startup.cpp: builds the controls, then runs Form_Load.
     explicit Form1(const Services& services, QWidget* parent = nullptr);
     ~Form1() override;
 
@@ -87,71 +88,92 @@ public:
     std::array<std::int16_t, 13> RankPoints{};
     std::array<std::int16_t, 52> CardUsed{};
 
-    // --- Event procedures ------------------------------------------------------------------------
-    void Form_Load();       // start-up
-    void Form_Unload();     // writes the cash file; the close is never refused
-    void Command3_Click();  // round start
-    void Timer1_Timer();    // opening deal
-    void Command1_Click();  // hit
-    void Command2_Click();  // stand
-    void Timer2_Timer();    // dealer's turn
-    void Timer3_Timer();    // settlement
-    void HScroll1_Change(); // bet display follows the bet
-    void HScroll1_Scroll();
-    void Label15_Click();           // loan offer
-    void Picture4_Click(int index); // flags and the card-back button
-    void Picture1_Click(int index); // card-back choices, touch warning, cheat peeks
-    void OpenBackChooser();
-    void Picture2_Click(int index); // does nothing
-    void Label11_Click();           // help box
-    void Label16_DblClick();        // cheat mode on/off
-    void Label17_Click();           // cheat cash
+    // --- Procedures, by the file that defines them ----------------------------------------------
+    // The design's private procedures are public too, so that tests can run them one by one.
 
-    // --- Private procedures (public so tests can run them one by one) ----------------------------
-    void StartOpeningDeal();
-    void StartDealerTurn();
-    void StartSettlement();
-    void PrepareRound();
-    void ShuffleDeck();
-    void UpdatePlayerTotal();
-    void UpdateDealerTotal();
+    // table/window.cpp — the window's design values and layout
+    void SetOuterSize(int widthTwips, int heightTwips); // in twips, frame and caption bar counted
 
-    // Card operations shared by the stages.
-    void ClearHands(); // hides the ten card slots and empties their rank labels
+protected:
+    void showEvent(QShowEvent* event) override;   // centres the window when it first shows
+    void closeEvent(QCloseEvent* event) override; // saves the cash (Form_Unload)
+
+private:
+    void BuildControls(); // creates every control with its design values and wires its events
+
+public:
+    // table/startup.cpp — start-up and the services every procedure uses
+    void Form_Load(); // timers stopped, current back set, cash file read, English captions
+    void PlaySound(const QString& fileName); // plays only while "Sounds" is ticked
+    // A modal box; no round timer ticks while it is open. An empty title gives "Black Jack".
+    bool MsgBox(const QString& text, MessageBox::Buttons buttons, MessageBox::Icon icon,
+                const QString& title = QString());
+    QString CashFilePath() const;
+
+    // table/cards.cpp — the card model, the decks, and clicks on the card slots
+    void FillRankTables();
+    void ClearHands();   // hides the ten card slots and empties their rank labels
+    void PrepareRound(); // resets the turn, the totals and the status; rebuilds the reference deck
+    void ShuffleDeck();  // the round deck: the reference deck in a fresh random order
+    // The code's position in the reference deck: the last match, 51 while both decks are empty.
     std::int16_t FaceIndex(const QString& code) const;
     QString RankName(const QString& code) const;
     void PlaceCard(PictureBox* slot, Label* rankLabel); // advances DeckIndex, then ShowCard
     void ShowCard(PictureBox* slot, Label* rankLabel);  // the card at DeckIndex, face up
+    void TouchCard(int index);      // a dealer's slot or the deck slot: warning, or a cheat peek
+    void Picture2_Click(int index); // the player's slots ignore clicks
 
-    // Steps that other procedures run.
-    void FillRankTables();
-    void ReadCashFile();
-    void RestoreTopLimit();
-    void OfferLoanRepayment();
-    void CapBet();
-    void ClimbLadder();
-    void WriteCaptions(bool english);
-    void PlaySound(const QString& fileName); // plays only while "Sounds" is ticked
+    // table/totals.cpp — hand totals
+    void UpdatePlayerTotal(); // also ends the player's turn at 21 or more
+    void UpdateDealerTotal();
 
+    // table/round.cpp — a round, stage by stage; each timer-paced stage starts through its starter
+    void Command3_Click(); // start: repayment offer, bet cap, shuffle, then the opening deal
+    void StartOpeningDeal();
+    // One card a tick; the fourth opens the player's turn, or on a natural the dealer's.
+    void Timer1_Timer();
+    void Command1_Click(); // hit; the fifth card ends the turn
+    void Command2_Click(); // stand
+    void StartDealerTurn();
+    void Timer2_Timer(); // turns the hole card up, then draws while behind and below 17
+    void StartSettlement();
+    void Timer3_Timer(); // settles once: result, cash, score, then the ladder or the loan offer
+
+    // bank/cash.cpp — cash and bet
+    void HScroll1_Change(); // bet display follows the bet
+    void HScroll1_Scroll();
+    void CapBet(); // at a round start, lowers the bet to the cash
+
+    // bank/cash_file.cpp — the cash file
+    void ReadCashFile(); // at start-up: the cash and the loan debt
+    void Form_Unload();  // writes the cash file; the close is never refused
+
+    // bank/loan.cpp — the loan shark
+    void Label15_Click();      // the loan offer, while the cash reads "0"
+    void OfferLoanRepayment(); // at a round start, once the cash is large enough
+
+    // bank/ladder.cpp — the betting-limit ladder
+    void ClimbLadder();     // after a won round: raises the limit, with a box
+    void RestoreTopLimit(); // at start-up: a rich cash gets the top limit back, without a box
+
+    // settings/language.cpp — English and Danish
     bool English() const; // the language rule: English while the hit button reads "&1  DEAL"
-    QString CashFilePath() const;
+    void WriteCaptions(bool english); // the five captions a flag switches
+    void Picture4_Click(int index);   // the flags, and the card-back button
 
-    // A modal box; no round timer ticks while it is open. An empty title gives "Black Jack".
-    bool MsgBox(const QString& text, MessageBox::Buttons buttons, MessageBox::Icon icon,
-                const QString& title = QString());
+    // settings/card_backs.cpp — the card-back chooser
+    void OpenBackChooser();
+    void Picture1_Click(int index); // a choice sets the current back; the rest go to TouchCard
 
-    // The window at its client size, for start-up.
-    void SetOuterSize(int widthTwips, int heightTwips);
+    // settings/help.cpp — the help box
+    void Label11_Click();
 
-protected:
-    void closeEvent(QCloseEvent* event) override;
-    void showEvent(QShowEvent* event) override;
+    // settings/cheat.cpp — cheat mode
+    void Label16_DblClick(); // cheat mode on/off
+    void Label17_Click();    // the cheat cash
+    void Peek(int index);    // the hole card (0) or the next card (11) while "CHEATER" is open
 
 private:
-    void BuildControls();      // the window's design values (window.cpp)
-    void TouchCard(int index); // warning, or a peek in cheat mode
-    void Peek(int index);
-
     Services m_services;
     bool m_unloaded = false;
     bool m_centred = false;

@@ -23,8 +23,8 @@ void Form1::Peek(int index) {
     if (index == 0) {
         slot = Picture1[0];
         code = List2.list(0);
-    } else if (index == 11) {
-        slot = Picture1[11];
+    } else if (index == Deck) {
+        slot = Picture1[Deck];
         code = List2.list(DeckIndex + 1);
     } else {
         return; // the dealer's other slots hide nothing worth a peek
@@ -32,5 +32,5 @@ void Form1::Peek(int index) {
     // The face shows only while "CHEATER" is open; then the current back is put back.
     slot->takePictureOf(*Picture3[FaceIndex(code)]);
     MsgBox(QStringLiteral("CHEATER"), MessageBox::Buttons::Ok, MessageBox::Icon::None);
-    slot->takePictureOf(*Picture1[5]);
+    slot->takePictureOf(*Picture1[CurrentBack]);
 }

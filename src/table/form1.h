@@ -22,21 +22,25 @@ public:
     ~Form1() override;
 
     // --- The table ---------------------------------------------------------------------------
-    std::array<PictureBox*, 12> Picture1{}; // 0..4 dealer's card slots (0 the hole card),
-                                            // 5 current card back (storage), 6..10 the five
-                                            // card-back choices, 11 the deck slot
-    std::array<PictureBox*, 5> Picture2{};  // the player's card slots
-    Label* Label6 = nullptr;                // "DEALER"
-    Label* Label7 = nullptr;                // "PLAYER"
-    Label* Label8 = nullptr;                // score counter: rounds the player lost
-    Label* Label9 = nullptr;                // score counter: rounds the player won
-    Label* Label4 = nullptr;                // the dealer's total
-    Label* Label3 = nullptr;                // the player's total
-    Label* Label11 = nullptr;               // the short rules text; opens the help box
-    Label* Label5 = nullptr;                // status: Shuffling, Dealing, Your Turn, the result
-    CommandButton* Command3 = nullptr;      // "&Start"
-    CommandButton* Command1 = nullptr;      // hit; its caption is the language
-    CommandButton* Command2 = nullptr;      // stand
+    std::array<PictureBox*, 12> Picture1{}; // 0..4 the dealer's card slots (0 the hole card),
+                                            // then these:
+    static constexpr int CurrentBack = 5;   // the current card back (storage)
+    static constexpr int FirstChoice = 6;   // 6..10 the five card-back choices in the chooser
+    static constexpr int LastChoice = 10;   //   (the fifth design is the back at start-up)
+    static constexpr int Deck = 11;         // the deck slot, showing the current back
+
+    std::array<PictureBox*, 5> Picture2{}; // the player's card slots
+    Label* Label6 = nullptr;               // "DEALER"
+    Label* Label7 = nullptr;               // "PLAYER"
+    Label* Label8 = nullptr;               // score counter: rounds the player lost
+    Label* Label9 = nullptr;               // score counter: rounds the player won
+    Label* Label4 = nullptr;               // the dealer's total
+    Label* Label3 = nullptr;               // the player's total
+    Label* Label11 = nullptr;              // the short rules text; opens the help box
+    Label* Label5 = nullptr;               // status: Shuffling, Dealing, Your Turn, the result
+    CommandButton* Command3 = nullptr;     // "&Start"
+    CommandButton* Command1 = nullptr;     // hit; its caption is the language
+    CommandButton* Command2 = nullptr;     // stand
 
     // --- Cash display --------------------------------------------------------------------------
     Label* Label14 = nullptr; // "$"

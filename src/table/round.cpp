@@ -65,7 +65,7 @@ void Form1::Timer1_Timer() {
     case 0: // the hole card, face down: it shows whatever the deck slot shows
         Label5->setCaption(English() ? QStringLiteral("Dealing") : QStringLiteral("Uddeler kort"));
         Label1[0]->setCaption(RankName(List2.list(DeckIndex)));
-        Picture1[0]->takePictureOf(*Picture1[11]);
+        Picture1[0]->takePictureOf(*Picture1[Deck]);
         Picture1[0]->show();
         PlaySound(QStringLiteral("deal.wav"));
         break;
@@ -127,7 +127,7 @@ void Form1::Timer2_Timer() {
         return DealerTotal >= PlayerTotal || DealerTotal >= DealerStandTotal;
     };
 
-    if (Picture1[0]->holdsSamePictureAs(*Picture1[5])) {
+    if (Picture1[0]->holdsSamePictureAs(*Picture1[CurrentBack])) {
         // The hole card is face down: turn it up. Always the round deck's first card.
         PlaySound(QStringLiteral("deal.wav"));
         const QString hole = List2.list(0);

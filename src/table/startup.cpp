@@ -26,8 +26,8 @@ void Form1::Form_Load() {
 
     Label16->setCaption(QStringLiteral("  "));
 
-    Picture1[5]->takePictureOf(*Picture1[10]);
-    Picture1[11]->takePictureOf(*Picture1[5]);
+    Picture1[CurrentBack]->takePictureOf(*Picture1[LastChoice]);
+    Picture1[Deck]->takePictureOf(*Picture1[CurrentBack]);
 
     CheatMode = 0;
 

@@ -434,7 +434,7 @@ QImage drawMiniBack() {
         small.setPixel(0, y, edge);
         small.setPixel(small.width() - 1, y, edge);
     }
-    const QRgb corner = kMiniCorner.rgb();
+    const QRgb corner = Colours::DarkGreen.rgb(); // the Settings frame behind the button
     for (QPoint pt : {QPoint(0, 0), QPoint(31, 0), QPoint(0, 43), QPoint(31, 43)})
         small.setPixel(pt, corner);
     return small.convertToFormat(QImage::Format_RGB888);

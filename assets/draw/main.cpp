@@ -60,7 +60,7 @@ QImage contactSheet(const QList<QImage>& cards, const QImage& mini,
     };
     const int width = perRow * (draw::kCardW * 2 + gap) + gap;
     QImage sheet(width, blockHeight(1) + blockHeight(2) + gap, QImage::Format_RGB32);
-    sheet.fill(draw::kTableGreen);
+    sheet.fill(Colours::TableGreen);
     QPainter p(&sheet);
     int top = gap;
     for (int scale : {1, 2}) {

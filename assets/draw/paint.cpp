@@ -124,7 +124,9 @@ QImage finishCard(const QImage& art, const QColor& edge) {
         return false;
     };
 
-    const QRgb green = kTableGreen.rgb();
+    // The game paints cards straight onto the table, so the corners outside the rounded outline
+    // must be exactly the table colour.
+    const QRgb green = Colours::TableGreen.rgb();
     for (int y = 0; y < h; ++y) {
         QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < w; ++x) {

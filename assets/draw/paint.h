@@ -1,5 +1,7 @@
 #pragma once
 
+#include "table/colours.h"
+
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -13,11 +15,6 @@ namespace draw {
 
 constexpr int kCardW = 120;
 constexpr int kCardH = 164;
-
-// The game paints cards straight onto the table, so the corners outside
-// the rounded outline must be exactly the table colour.
-inline const QColor kTableGreen{0, 128, 0};
-inline const QColor kMiniCorner{0, 64, 0};
 
 enum Suit { Hearts, Diamonds, Clubs, Spades };
 

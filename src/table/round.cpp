@@ -3,6 +3,7 @@
 
 #include "table/round.h"
 
+#include "table/colours.h"
 #include "table/form1.h"
 #include "toolkit/numbers.h"
 
@@ -184,7 +185,7 @@ void Form1::Timer3_Timer() {
         Label10->setCaption(labelNumber(numberValue(Label10->caption()) - bet));
         Label8->setCaption(labelNumber(numberValue(Label8->caption()) + 1));
         if (Label10->caption() == QStringLiteral("0")) {
-            setForeColor(Label15, QColor(255, 0, 0));
+            setForeColor(Label15, Colours::Red);
             Label15_Click();
         }
         break;

@@ -1,6 +1,7 @@
 // The window's design: every control with its place, size, colours, font and caption, as the
 // window holds them when it is created. Start-up then prepares the table (startup.cpp).
 
+#include "table/colours.h"
 #include "table/form1.h"
 
 #include <QApplication>
@@ -15,18 +16,9 @@ static void initImages() {
     Q_INIT_RESOURCE(assets);
 }
 
-namespace {
+using namespace Colours;
 
-const QColor TableGreen(0, 128, 0);
-const QColor DarkGreen(0, 64, 0);
-const QColor BrightGreen(0, 255, 0);
-const QColor MidGreen(0, 192, 0);
-const QColor PaleGreen(192, 255, 192);
-const QColor Yellow(255, 255, 0);
-const QColor Red(255, 0, 0);
-const QColor Blue(0, 0, 255);
-const QColor White(255, 255, 255);
-const QColor Black(0, 0, 0);
+namespace {
 
 struct FontDesign {
     const char* face; // nullptr: the window's font

@@ -95,9 +95,7 @@ void Form1::TouchCard(int index) {
         Peek(index);
         return;
     }
-    MsgBox(English() ? QStringLiteral("Only dealer is allowed to touch the cards!  :-P")
-                     : QStringLiteral("Kun kortgiveren må røre kortene TAK!  :-P"),
-           MessageBox::Buttons::Ok, MessageBox::Icon::Critical);
+    MsgBox(LanguageText(Text::TouchWarning), MessageBox::Buttons::Ok, MessageBox::Icon::Critical);
 }
 
 void Form1::Picture2_Click(int) {}

@@ -4,6 +4,7 @@
 // Controls keep the game's state (the cash is the text of Label10, the bet the value of HScroll1,
 // the language the caption of Command1); the fields below hold the rest.
 
+#include "settings/texts.h"
 #include "toolkit/controls.h"
 #include "toolkit/picture.h"
 #include "toolkit/services.h"
@@ -162,8 +163,9 @@ public:
 
     // settings/language.cpp — English and Danish
     bool English() const; // the language rule: English while the hit button reads "&1  DEAL"
-    void WriteCaptions(bool english); // the five captions a flag switches
-    void Picture4_Click(int index);   // the flags, and the card-back button
+    QString LanguageText(Text text) const; // its wording in the language of this moment
+    void WriteCaptions(bool english);      // the five captions a flag switches
+    void Picture4_Click(int index);        // the flags, and the card-back button
 
     // settings/card_backs.cpp — the card-back chooser
     void OpenBackChooser();

@@ -47,7 +47,7 @@ void Form1::Command3_Click() {
     HScroll1->setEnabled(false);
     CapBet();
     PrepareRound();
-    Label5->setCaption(English() ? QStringLiteral("Shuffling") : QStringLiteral("Blander kort"));
+    Label5->setCaption(LanguageText(Text::Shuffling));
     ShuffleDeck();
     Command1->setEnabled(false);
     Command2->setEnabled(false);
@@ -64,7 +64,7 @@ void Form1::Timer1_Timer() {
     Timer1->setInterval(500);
     switch (DeckIndex) {
     case 0: // the hole card, face down: it shows whatever the deck slot shows
-        Label5->setCaption(English() ? QStringLiteral("Dealing") : QStringLiteral("Uddeler kort"));
+        Label5->setCaption(LanguageText(Text::Dealing));
         Label1[0]->setCaption(RankName(List2.list(DeckIndex)));
         Picture1[0]->takePictureOf(*Picture1[Deck]);
         Picture1[0]->show();
@@ -85,7 +85,7 @@ void Form1::Timer1_Timer() {
         PlaySound(QStringLiteral("deal.wav"));
         Command1->setEnabled(true);
         Command2->setEnabled(true);
-        Label5->setCaption(English() ? QStringLiteral("Your Turn") : QStringLiteral("Din Tur"));
+        Label5->setCaption(LanguageText(Text::YourTurn));
         UpdatePlayerTotal();
         if (PlayerTotal == 21) {
             Label5->setCaption(Natural);
@@ -167,10 +167,8 @@ void Form1::Timer3_Timer() {
     case Outcome::Win:
         Timer2->setEnabled(false);
         PlaySound(QStringLiteral("youwin.wav"));
-        if (English() && Label5->caption() != Natural)
-            Label5->setCaption(QStringLiteral("YOU WIN"));
-        if (!English() && Label5->caption() != Natural)
-            Label5->setCaption(QStringLiteral("DU VANDT"));
+        if (Label5->caption() != Natural) // a natural keeps its "Black Jack"
+            Label5->setCaption(LanguageText(Text::YouWin));
         Label10->setCaption(labelNumber(numberValue(Label10->caption()) + bet));
         Label9->setCaption(labelNumber(numberValue(Label9->caption()) + 1));
         ClimbLadder();
@@ -178,10 +176,7 @@ void Form1::Timer3_Timer() {
     case Outcome::Loss:
         Timer2->setEnabled(false);
         PlaySound(QStringLiteral("youlose.wav"));
-        if (English())
-            Label5->setCaption(QStringLiteral("YOU LOSE"));
-        if (!English())
-            Label5->setCaption(QStringLiteral("DU TABTE"));
+        Label5->setCaption(LanguageText(Text::YouLose));
         Label10->setCaption(labelNumber(numberValue(Label10->caption()) - bet));
         Label8->setCaption(labelNumber(numberValue(Label8->caption()) + 1));
         if (Label10->caption() == QStringLiteral("0")) {
@@ -191,10 +186,7 @@ void Form1::Timer3_Timer() {
         break;
     case Outcome::Tie:
         Timer2->setEnabled(false);
-        if (English())
-            Label5->setCaption(QStringLiteral("SAME"));
-        if (!English())
-            Label5->setCaption(QStringLiteral("LIGE"));
+        Label5->setCaption(LanguageText(Text::Same));
         PlaySound(QStringLiteral("shuffle1.wav"));
         break;
     }

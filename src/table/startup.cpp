@@ -44,10 +44,6 @@ void Form1::Form_Load() {
     WriteCaptions(true);
 }
 
-bool Form1::English() const {
-    return Command1->caption() == QStringLiteral("&1  DEAL");
-}
-
 void Form1::PlaySound(const QString& fileName) {
     if (Check1->value() == 1)
         m_services.sound.play(fileName);

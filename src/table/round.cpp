@@ -10,19 +10,15 @@
 Outcome roundOutcome(bool playerNatural, std::int16_t playerTotal, std::int16_t dealerTotal) {
     if (playerNatural)
         return Outcome::Win;
-    Outcome outcome = Outcome::Tie;
-    if (dealerTotal <= 21 && playerTotal <= 21) {
-        if (dealerTotal > playerTotal)
-            outcome = Outcome::Loss;
-        else if (dealerTotal < playerTotal)
-            outcome = Outcome::Win;
-    } else {
-        if (dealerTotal > 21)
-            outcome = Outcome::Win;
-        if (playerTotal > 21)
-            outcome = Outcome::Loss;
-    }
-    return outcome;
+    if (playerTotal > 21)
+        return Outcome::Loss;
+    if (dealerTotal > 21)
+        return Outcome::Win;
+    if (dealerTotal > playerTotal)
+        return Outcome::Loss;
+    if (dealerTotal < playerTotal)
+        return Outcome::Win;
+    return Outcome::Tie;
 }
 
 namespace {
@@ -124,7 +120,7 @@ void Form1::Command2_Click() {
 }
 
 void Form1::Timer2_Timer() {
-    auto stopTest = [this] {
+    auto dealerStops = [this] {
         return DealerTotal >= PlayerTotal || DealerTotal >= DealerStandTotal;
     };
 
@@ -135,7 +131,7 @@ void Form1::Timer2_Timer() {
         Picture1[0]->takePictureOf(*Picture3[FaceIndex(hole)]);
         Label1[0]->setCaption(RankName(hole));
         UpdateDealerTotal();
-        if (stopTest())
+        if (dealerStops())
             StartSettlement();
         return;
     }
@@ -144,16 +140,14 @@ void Form1::Timer2_Timer() {
         StartSettlement();
         return;
     }
-    if (DealerLastSlot < 1 || DealerLastSlot > 3)
+    if (DealerLastSlot < 1 || DealerLastSlot > 3 || dealerStops())
         return;
     const int slot = DealerLastSlot + 1;
-    if (!(PlayerTotal > DealerTotal && DealerTotal < DealerStandTotal))
-        return;
     PlaceCard(Picture1[slot], Label1[slot]);
     PlaySound(QStringLiteral("deal.wav"));
     DealerLastSlot = static_cast<std::int16_t>(slot);
     UpdateDealerTotal();
-    if (slot == 4 || stopTest())
+    if (slot == 4 || dealerStops())
         StartSettlement(); // the fifth card settles whatever the totals
 }
 
@@ -163,9 +157,9 @@ void Form1::Timer3_Timer() {
     if (natural)
         bet = static_cast<std::int16_t>(2 * bet);
 
+    Timer2->setEnabled(false); // the dealer's turn never stops itself
     switch (roundOutcome(natural, PlayerTotal, DealerTotal)) {
     case Outcome::Win:
-        Timer2->setEnabled(false);
         PlaySound(QStringLiteral("youwin.wav"));
         if (Label5->caption() != Natural) // a natural keeps its "Black Jack"
             Label5->setCaption(LanguageText(Text::YouWin));
@@ -174,7 +168,6 @@ void Form1::Timer3_Timer() {
         ClimbLadder();
         break;
     case Outcome::Loss:
-        Timer2->setEnabled(false);
         PlaySound(QStringLiteral("youlose.wav"));
         Label5->setCaption(LanguageText(Text::YouLose));
         Label10->setCaption(labelNumber(numberValue(Label10->caption()) - bet));
@@ -185,7 +178,6 @@ void Form1::Timer3_Timer() {
         }
         break;
     case Outcome::Tie:
-        Timer2->setEnabled(false);
         Label5->setCaption(LanguageText(Text::Same));
         PlaySound(QStringLiteral("shuffle1.wav"));
         break;

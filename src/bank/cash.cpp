@@ -14,6 +14,8 @@ void Form1::HScroll1_Scroll() {
 void Form1::CapBet() {
     const int bet = HScroll1->value();
     const double cash = numberValue(Label10->caption());
+    // The bound keeps the capped bet inside the slider's 16 bits; a cash that large is above any
+    // betting limit anyway.
     if (cash < bet && cash < 32500) {
         if (const auto capped = roundToInt16(cash))
             HScroll1->setValue(*capped);

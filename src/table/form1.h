@@ -125,6 +125,7 @@ public:
     // Steps that other procedures run.
     void FillRankTables();
     void ReadCashFile();
+    void TellCashNotSaved(); // a box, when the close couldn't write the cash file
     void RestoreTopLimit();
     void OfferLoanRepayment();
     void CapBet();
@@ -153,5 +154,6 @@ private:
 
     Services m_services;
     bool m_unloaded = false;
+    QString m_saveFailure; // why the cash file couldn't be written; empty when it was
     bool m_centred = false;
 };

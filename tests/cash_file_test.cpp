@@ -2,6 +2,7 @@
 
 #include "bank/cash_file.h"
 #include "support/form_fixture.h"
+#include "toolkit/numbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -187,7 +188,10 @@ TEST(CashFileFormat, ReadsWhatItWritesAndKeepsDefaultsForWhatItCannot) {
         {"12abc\r\n0\r\n", "1000", 0, "cash with trailing rubbish"},
         {"1 000\r\n0\r\n", "1000", 0, "cash with a blank inside"},
         {"+500\r\n0\r\n", "1000", 0, "cash with a plus sign"},
-        {"1234567890123456789\r\n0\r\n", "1000", 0, "nineteen digits are too many"},
+        {"1000000000000000512\r\n0\r\n", "1000000000000000512", 0,
+         "nineteen digits: a cash grown past 10^18"},
+        {QByteArray("1") + QByteArray(309, '0') + "\r\n0\r\n", "1000", 0,
+         "a cash beyond any double"},
         {"\xEF\xBB\xBF"
          "500\r\n0\r\n",
          "1000", 0, "byte-order mark"},
@@ -512,4 +516,61 @@ TEST(CashFile, FifteenDigitCashStaysACashAfterAWin) {
     restarted.writeCashFile(table.readCashFile());
     restarted.open();
     EXPECT_EQ(restarted.cash(), "1000000000000999");
+}
+
+// Whatever cash the table shows after a round is saved, read back and shown again as the very
+// same text and amount, however large it has grown.
+TEST(CashFile, EveryCashARoundLeavesReadsBackAsItWasShown) {
+    enum class Outcome { Won, Lost, Natural };
+    const QString largestDouble = QStringLiteral(
+        "17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955"
+        "86327668781715404589535143824642343213268894641827684675467035375169860499105765512820762"
+        "45490090389328944075868508455133942304583236903222948165808559332123348274797826204144723"
+        "168738177180919299881250404026184124858368");
+    const struct {
+        QString file;
+        Outcome outcome;
+        QString shown;
+        const char* what;
+    } cases[] = {
+        {"2350", Outcome::Lost, "2340", "an everyday cash"},
+        {"\t250", Outcome::Won, "260", "a tab before the cash"},
+        {"12.75", Outcome::Won, "22", "a fraction in the file: its whole part"},
+        {"9007199254740992", Outcome::Won, "9007199254741992", "2^53, past which doubles skip"},
+        {"9007199254740993", Outcome::Lost, "9007199254739992", "an odd cash past 2^53"},
+        {"999999999999999500", Outcome::Won, "1000000000000000512", "growing past 18 digits"},
+        {"999999999999999500", Outcome::Natural, "1000000000000001536", "a natural past 18 digits"},
+        {"1000000000000000000000000000000", Outcome::Lost, "1000000000000000019884624838656",
+         "thirty-one digits, too large for the bet to move"},
+        {largestDouble, Outcome::Won, largestDouble, "the largest cash a double holds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table table;
+        table.writeCashFile(c.file.toLatin1() + "\r\n0\r\n");
+        table.open();
+        if (c.outcome == Outcome::Natural)
+            table.stackRound({"10H", "7D"}, {"AS", "KC"});
+        else if (c.outcome == Outcome::Won)
+            table.stackRound({"10H", "7D"}, {"10S", "9C"}); // 19 beats 17
+        else
+            table.stackRound({"10H", "9D"}, {"10S", "7C"}); // 17 loses to 19
+        table.startAndDeal();
+        if (c.outcome != Outcome::Natural)
+            table->Command2->press();
+        table.runToIdle();
+        EXPECT_EQ(table.cash(), c.shown);
+        const double amount = numberValue(table.cash());
+        table.close();
+        const QByteArray saved = table.readCashFile();
+        EXPECT_EQ(saved, c.shown.toLatin1() + "\r\n0\r\n");
+
+        Table restarted;
+        restarted.writeCashFile(saved);
+        restarted.open();
+        EXPECT_EQ(restarted.cash(), c.shown);
+        EXPECT_EQ(numberValue(restarted.cash()), amount);
+        restarted.close();
+        EXPECT_EQ(restarted.readCashFile(), saved);
+    }
 }

@@ -34,20 +34,22 @@ QList<QByteArray> firstTwoLines(const QByteArray& bytes) {
 }
 
 QString readCash(const QString& line) {
-    // A whole number of at most 18 digits (more than play can ever win), blanks around it kept as
-    // they stand.
-    static const QRegularExpression whole(QStringLiteral("^[ \\t]*[0-9]{1,18}[ \\t]*$"));
-    static const QRegularExpression fraction(
-        QStringLiteral("^[ \\t]*[0-9]{1,18}\\.[0-9]*[ \\t]*$"));
-    static const QRegularExpression negative(
-        QStringLiteral("^[ \\t]*-[0-9]{1,18}(\\.[0-9]*)?[ \\t]*$"));
-    if (whole.match(line).hasMatch())
-        return line;
-    if (fraction.match(line).hasMatch())
-        return labelNumber(std::floor(numberValue(line)));
-    if (negative.match(line).hasMatch())
+    // Takes back every cash the game writes: the digits of a whole number, as long as it fits a
+    // double (up to 309 digits), blanks around them kept as they stand.
+    static const QRegularExpression number(
+        QStringLiteral("^[ \\t]*(-?)([0-9]+)(\\.[0-9]*)?[ \\t]*$"));
+    const QRegularExpressionMatch match = number.match(line);
+    if (!match.hasMatch())
+        return CashFileContents().cash;
+    bool ok = false;
+    const double value = (match.captured(2) + match.captured(3)).toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return CashFileContents().cash;
+    if (!match.captured(1).isEmpty())
         return QStringLiteral("0"); // broke: the loan shark can help
-    return CashFileContents().cash;
+    if (match.hasCaptured(3))
+        return labelNumber(std::floor(value));
+    return line;
 }
 
 std::int32_t readDebt(const QString& line) {

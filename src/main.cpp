@@ -28,15 +28,16 @@ void onTerminate(int) {
     [[maybe_unused]] auto written = ::write(signalPipe[0], &byte, 1);
 }
 
-// A session that ends by signal (logout, shutdown) closes the window like the close button,
-// so the cash is saved.
-void closeOnTerminate(QWidget& window) {
+// A session that ends by signal (logout, shutdown) saves the cash and closes the window. Saving
+// first tells the close that no player is there to read a box about a failed save.
+void closeOnTerminate(Form1& window) {
     if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
         return;
     auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &window);
     QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
         char byte;
         [[maybe_unused]] auto got = ::read(signalPipe[1], &byte, 1);
+        window.Form_Unload();
         window.close();
     });
     struct sigaction action {};

@@ -2,6 +2,7 @@
 
 #include "bank/cash_file.h"
 #include "support/form_fixture.h"
+#include "toolkit/numbers.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,9 +11,13 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <limits>
+#include <optional>
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,40 +26,107 @@ QStringList folderEntries(const Table& table) {
         .entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
 }
 
-// Makes every write into the table's folder fail while it lives. A read-only folder does that for
-// an ordinary user; root writes through it, so for root the file-size limit is set to nothing
-// instead, which fails the write the way a full disk would.
-class WritesFail {
+// A full disk while it lives: the file-size limit is set to nothing, which fails every write
+// that adds a byte, for root as for anyone.
+class DiskFull {
 public:
-    explicit WritesFail(const QString& folder) : m_folder(folder) {
-        ::chmod(QFile::encodeName(folder).constData(), 0555);
-        QFile probe(QDir(folder).filePath(QStringLiteral("probe")));
-        if (probe.open(QIODevice::WriteOnly)) {
-            probe.close();
-            probe.remove();
-            ::getrlimit(RLIMIT_FSIZE, &m_limit);
-            rlimit none = m_limit;
-            none.rlim_cur = 0;
-            m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
-            ::setrlimit(RLIMIT_FSIZE, &none);
-            m_limited = true;
-        }
+    DiskFull() {
+        ::getrlimit(RLIMIT_FSIZE, &m_limit);
+        rlimit none = m_limit;
+        none.rlim_cur = 0;
+        m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        ::setrlimit(RLIMIT_FSIZE, &none);
     }
-    ~WritesFail() {
-        if (m_limited) {
-            ::setrlimit(RLIMIT_FSIZE, &m_limit);
-            std::signal(SIGXFSZ, m_oldSignal);
-        }
-        ::chmod(QFile::encodeName(m_folder).constData(), 0700);
+    ~DiskFull() {
+        ::setrlimit(RLIMIT_FSIZE, &m_limit);
+        std::signal(SIGXFSZ, m_oldSignal);
     }
-    WritesFail(const WritesFail&) = delete;
-    WritesFail& operator=(const WritesFail&) = delete;
+    DiskFull(const DiskFull&) = delete;
+    DiskFull& operator=(const DiskFull&) = delete;
 
 private:
-    QString m_folder;
-    bool m_limited = false;
     rlimit m_limit{};
     void (*m_oldSignal)(int) = SIG_DFL;
+};
+
+// File permissions as an ordinary player meets them. Root passes every permission check, so for
+// root this thread checks files as "nobody" while the guard lives; nothing else of the process
+// changes.
+class AsOrdinaryUser {
+public:
+    static constexpr uid_t Nobody = 65534;
+    AsOrdinaryUser() {
+        if (::geteuid() != 0)
+            return;
+        ::setfsgid(Nobody);
+        ::setfsuid(Nobody);
+        m_switched = true;
+    }
+    ~AsOrdinaryUser() {
+        if (m_switched) {
+            ::setfsuid(0);
+            ::setfsgid(0);
+        }
+    }
+    AsOrdinaryUser(const AsOrdinaryUser&) = delete;
+    AsOrdinaryUser& operator=(const AsOrdinaryUser&) = delete;
+
+    // False where root can't take another identity (a container without the capability).
+    bool works() const {
+        return !m_switched || static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1))) == Nobody;
+    }
+
+private:
+    bool m_switched = false;
+};
+
+void setMode(const QString& path, mode_t mode) {
+    ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+// Catches what is written to standard error while it lives. A pipe rather than a file, so that
+// a full disk doesn't swallow it.
+class StderrCapture {
+public:
+    StderrCapture() {
+        if (::pipe(m_pipe) != 0)
+            return;
+        std::fflush(stderr);
+        m_saved = ::dup(STDERR_FILENO);
+        ::dup2(m_pipe[1], STDERR_FILENO);
+    }
+    ~StderrCapture() { finish(); }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    // The lines the game wrote about the cash file.
+    QStringList complaints() {
+        finish();
+        QStringList lines;
+        for (const QString& line : QString::fromLocal8Bit(m_text).split(u'\n'))
+            if (line.startsWith("Black Jack:"))
+                lines.append(line);
+        return lines;
+    }
+
+private:
+    void finish() {
+        if (m_saved < 0)
+            return;
+        std::fflush(stderr);
+        ::dup2(m_saved, STDERR_FILENO);
+        ::close(m_saved);
+        ::close(m_pipe[1]);
+        m_saved = -1;
+        char buffer[4096];
+        for (ssize_t got; (got = ::read(m_pipe[0], buffer, sizeof buffer)) > 0;)
+            m_text.append(buffer, got);
+        ::close(m_pipe[0]);
+    }
+
+    int m_pipe[2] = {-1, -1};
+    int m_saved = -1;
+    QByteArray m_text;
 };
 
 } // namespace
@@ -116,7 +188,10 @@ TEST(CashFileFormat, ReadsWhatItWritesAndKeepsDefaultsForWhatItCannot) {
         {"12abc\r\n0\r\n", "1000", 0, "cash with trailing rubbish"},
         {"1 000\r\n0\r\n", "1000", 0, "cash with a blank inside"},
         {"+500\r\n0\r\n", "1000", 0, "cash with a plus sign"},
-        {"1234567890123456789\r\n0\r\n", "1000", 0, "nineteen digits are too many"},
+        {"1000000000000000512\r\n0\r\n", "1000000000000000512", 0,
+         "nineteen digits: a cash grown past 10^18"},
+        {QByteArray("1") + QByteArray(309, '0') + "\r\n0\r\n", "1000", 0,
+         "a cash beyond any double"},
         {"\xEF\xBB\xBF"
          "500\r\n0\r\n",
          "1000", 0, "byte-order mark"},
@@ -261,14 +336,142 @@ TEST(CashFile, FailedWriteKeepsTheOldFileAndStillCloses) {
     form.show();
     form.Label10->setCaption("9999");
     bool closed = false;
+    StderrCapture standardError;
     {
-        WritesFail failing(table.folder.path());
+        DiskFull full;
         closed = form.close();
     }
+    const QStringList complaints = standardError.complaints();
     EXPECT_TRUE(closed);
     EXPECT_FALSE(form.isVisible());
     EXPECT_EQ(table.readCashFile(), saved);
     EXPECT_EQ(folderEntries(table), QStringList{"BlackJack.cash"}) << "a temporary file was left";
+    ASSERT_EQ(complaints.size(), 1);
+    EXPECT_TRUE(complaints[0].contains(table.cashPath()));
+    ASSERT_EQ(table.dialogs.shown.size(), 1u);
+    EXPECT_TRUE(table.dialogs.shown[0].text.contains(table.cashPath()));
+}
+
+// A shared folder the player can't add files to: the file itself is written over.
+TEST(CashFile, ReadOnlyFolderSavesIntoTheWritableFile) {
+    Table table;
+    table.writeCashFile("2350\r\n1000\r\n");
+    setMode(table.cashPath(), 0666);
+    Form1& form = table.open();
+    form.show();
+    form.Label10->setCaption("9999");
+    setMode(table.folder.path(), 0555);
+    StderrCapture standardError;
+    {
+        AsOrdinaryUser user;
+        if (!user.works()) {
+            setMode(table.folder.path(), 0700);
+            GTEST_SKIP() << "root can't check files as an ordinary user here";
+        }
+        form.close();
+    }
+    const QStringList complaints = standardError.complaints();
+    setMode(table.folder.path(), 0700);
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(table.readCashFile(), "9999\r\n1000\r\n");
+    EXPECT_EQ(folderEntries(table), QStringList{"BlackJack.cash"});
+    EXPECT_TRUE(complaints.isEmpty()) << complaints.join(u'\n').toStdString();
+    EXPECT_TRUE(table.dialogs.shown.empty());
+}
+
+// Where nothing can be written the window still closes; the player is told which file and why,
+// in a box in his language and on standard error.
+TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
+    enum class Block { ReadOnlyFileAndFolder, NoFileInReadOnlyFolder, FolderOfThatName, FullDisk };
+    const struct {
+        Block block;
+        bool danish;
+        const char* what;
+    } cases[] = {
+        {Block::ReadOnlyFileAndFolder, false, "read-only file in a read-only folder"},
+        {Block::NoFileInReadOnlyFolder, false, "no file in a read-only folder"},
+        {Block::FolderOfThatName, true, "a folder of that name, in Danish"},
+        {Block::FullDisk, true, "full disk, in Danish"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table table;
+        const QByteArray saved("2350\r\n1000\r\n");
+        if (c.block == Block::FolderOfThatName)
+            ASSERT_TRUE(QDir(table.folder.path()).mkdir("BlackJack.cash"));
+        else if (c.block != Block::NoFileInReadOnlyFolder)
+            table.writeCashFile(saved);
+        Form1& form = table.open();
+        form.show();
+        if (c.danish)
+            form.Picture4[1]->click();
+        form.Label10->setCaption("9999");
+        if (c.block == Block::ReadOnlyFileAndFolder)
+            setMode(table.cashPath(), 0444);
+        if (c.block == Block::ReadOnlyFileAndFolder || c.block == Block::NoFileInReadOnlyFolder)
+            setMode(table.folder.path(), 0555);
+
+        bool closed = false;
+        StderrCapture standardError;
+        {
+            std::optional<AsOrdinaryUser> user;
+            std::optional<DiskFull> full;
+            if (c.block == Block::FullDisk)
+                full.emplace();
+            else if (c.block != Block::FolderOfThatName)
+                user.emplace();
+            if (user && !user->works()) {
+                setMode(table.folder.path(), 0700);
+                GTEST_SKIP() << "root can't check files as an ordinary user here";
+            }
+            closed = form.close();
+        }
+        const QStringList complaints = standardError.complaints();
+        setMode(table.folder.path(), 0700);
+
+        EXPECT_TRUE(closed);
+        EXPECT_FALSE(form.isVisible());
+        if (c.block == Block::FolderOfThatName)
+            EXPECT_TRUE(QFileInfo(table.cashPath()).isDir());
+        else if (c.block == Block::NoFileInReadOnlyFolder)
+            EXPECT_FALSE(table.cashFileExists());
+        else
+            EXPECT_EQ(table.readCashFile(), saved);
+        EXPECT_EQ(folderEntries(table).size(), c.block == Block::NoFileInReadOnlyFolder ? 0 : 1);
+
+        ASSERT_EQ(complaints.size(), 1);
+        EXPECT_TRUE(complaints[0].contains(table.cashPath())) << complaints[0].toStdString();
+        ASSERT_EQ(table.dialogs.shown.size(), 1u);
+        const MessageBox& box = table.dialogs.shown[0];
+        const QStringList lines = box.text.split(u'\r');
+        ASSERT_EQ(lines.size(), 3) << box.text.toStdString();
+        EXPECT_EQ(lines[0],
+                  c.danish ? "Dine penge kunne ikke gemmes!" : "Your cash could not be saved!");
+        EXPECT_EQ(lines[1], (c.danish ? "Fil: " : "File: ") + table.cashPath());
+        EXPECT_TRUE(lines[2].startsWith(c.danish ? QString::fromUtf8("Årsag: ") : "Reason: "));
+        EXPECT_GT(lines[2].size(), 8) << "the reason is given";
+        EXPECT_TRUE(complaints[0].endsWith(lines[2].section(u' ', 1)))
+            << "the same reason on standard error";
+        EXPECT_EQ(box.buttons, MessageBox::Buttons::Ok);
+        EXPECT_EQ(box.icon, MessageBox::Icon::Critical);
+        EXPECT_EQ(box.title, "Black Jack");
+    }
+}
+
+// A session that ends saves before it closes the window (see main.cpp): no one is there to
+// answer a box, so only standard error hears of a failure.
+TEST(CashFile, SavedBeforeTheCloseShowsNoBox) {
+    Table table;
+    ASSERT_TRUE(QDir(table.folder.path()).mkdir("BlackJack.cash"));
+    Form1& form = table.open();
+    form.show();
+    StderrCapture standardError;
+    form.Form_Unload();
+    EXPECT_TRUE(form.close());
+    const QStringList complaints = standardError.complaints();
+    EXPECT_FALSE(form.isVisible());
+    EXPECT_EQ(complaints.size(), 1);
+    EXPECT_TRUE(table.dialogs.shown.empty());
 }
 
 TEST(CashFile, ClosingDuringTheDealSavesTheCashWithoutThatRoundsStake) {
@@ -313,4 +516,61 @@ TEST(CashFile, FifteenDigitCashStaysACashAfterAWin) {
     restarted.writeCashFile(table.readCashFile());
     restarted.open();
     EXPECT_EQ(restarted.cash(), "1000000000000999");
+}
+
+// Whatever cash the table shows after a round is saved, read back and shown again as the very
+// same text and amount, however large it has grown.
+TEST(CashFile, EveryCashARoundLeavesReadsBackAsItWasShown) {
+    enum class Outcome { Won, Lost, Natural };
+    const QString largestDouble = QStringLiteral(
+        "17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955"
+        "86327668781715404589535143824642343213268894641827684675467035375169860499105765512820762"
+        "45490090389328944075868508455133942304583236903222948165808559332123348274797826204144723"
+        "168738177180919299881250404026184124858368");
+    const struct {
+        QString file;
+        Outcome outcome;
+        QString shown;
+        const char* what;
+    } cases[] = {
+        {"2350", Outcome::Lost, "2340", "an everyday cash"},
+        {"\t250", Outcome::Won, "260", "a tab before the cash"},
+        {"12.75", Outcome::Won, "22", "a fraction in the file: its whole part"},
+        {"9007199254740992", Outcome::Won, "9007199254741992", "2^53, past which doubles skip"},
+        {"9007199254740993", Outcome::Lost, "9007199254739992", "an odd cash past 2^53"},
+        {"999999999999999500", Outcome::Won, "1000000000000000512", "growing past 18 digits"},
+        {"999999999999999500", Outcome::Natural, "1000000000000001536", "a natural past 18 digits"},
+        {"1000000000000000000000000000000", Outcome::Lost, "1000000000000000019884624838656",
+         "thirty-one digits, too large for the bet to move"},
+        {largestDouble, Outcome::Won, largestDouble, "the largest cash a double holds"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table table;
+        table.writeCashFile(c.file.toLatin1() + "\r\n0\r\n");
+        table.open();
+        if (c.outcome == Outcome::Natural)
+            table.stackRound({"10H", "7D"}, {"AS", "KC"});
+        else if (c.outcome == Outcome::Won)
+            table.stackRound({"10H", "7D"}, {"10S", "9C"}); // 19 beats 17
+        else
+            table.stackRound({"10H", "9D"}, {"10S", "7C"}); // 17 loses to 19
+        table.startAndDeal();
+        if (c.outcome != Outcome::Natural)
+            table->Command2->press();
+        table.runToIdle();
+        EXPECT_EQ(table.cash(), c.shown);
+        const double amount = numberValue(table.cash());
+        table.close();
+        const QByteArray saved = table.readCashFile();
+        EXPECT_EQ(saved, c.shown.toLatin1() + "\r\n0\r\n");
+
+        Table restarted;
+        restarted.writeCashFile(saved);
+        restarted.open();
+        EXPECT_EQ(restarted.cash(), c.shown);
+        EXPECT_EQ(numberValue(restarted.cash()), amount);
+        restarted.close();
+        EXPECT_EQ(restarted.readCashFile(), saved);
+    }
 }

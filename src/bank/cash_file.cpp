@@ -5,12 +5,14 @@
 #include "table/form1.h"
 #include "toolkit/numbers.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -32,20 +34,22 @@ QList<QByteArray> firstTwoLines(const QByteArray& bytes) {
 }
 
 QString readCash(const QString& line) {
-    // A whole number of at most 18 digits (more than play can ever win), blanks around it kept as
-    // they stand.
-    static const QRegularExpression whole(QStringLiteral("^[ \\t]*[0-9]{1,18}[ \\t]*$"));
-    static const QRegularExpression fraction(
-        QStringLiteral("^[ \\t]*[0-9]{1,18}\\.[0-9]*[ \\t]*$"));
-    static const QRegularExpression negative(
-        QStringLiteral("^[ \\t]*-[0-9]{1,18}(\\.[0-9]*)?[ \\t]*$"));
-    if (whole.match(line).hasMatch())
-        return line;
-    if (fraction.match(line).hasMatch())
-        return labelNumber(std::floor(numberValue(line)));
-    if (negative.match(line).hasMatch())
+    // Takes back every cash the game writes: the digits of a whole number, as long as it fits a
+    // double (up to 309 digits), blanks around them kept as they stand.
+    static const QRegularExpression number(
+        QStringLiteral("^[ \\t]*(-?)([0-9]+)(\\.[0-9]*)?[ \\t]*$"));
+    const QRegularExpressionMatch match = number.match(line);
+    if (!match.hasMatch())
+        return CashFileContents().cash;
+    bool ok = false;
+    const double value = (match.captured(2) + match.captured(3)).toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return CashFileContents().cash;
+    if (!match.captured(1).isEmpty())
         return QStringLiteral("0"); // broke: the loan shark can help
-    return CashFileContents().cash;
+    if (match.hasCaptured(3))
+        return labelNumber(std::floor(value));
+    return line;
 }
 
 std::int32_t readDebt(const QString& line) {
@@ -84,19 +88,54 @@ void Form1::ReadCashFile() {
     LoanDebt = contents.debt;
 }
 
+QString cashNotSavedText(bool english, const QString& path, const QString& reason) {
+    return english ? QStringLiteral("Your cash could not be saved!\rFile: ") + path +
+                         QStringLiteral("\rReason: ") + reason
+                   : QStringLiteral("Dine penge kunne ikke gemmes!\rFil: ") + path +
+                         QStringLiteral("\rÅrsag: ") + reason;
+}
+
+namespace {
+
+// Writes the whole file; returns why it wasn't written, or the empty text.
+QString saveCashFile(const QString& path, const QByteArray& bytes) {
+    // The new file is written beside the old one and replaces it in one step, so a failed write
+    // (a full disk) leaves the saved cash as it was. In a folder the player can't add files to
+    // (a shared folder) the file itself is written over, where it is writable.
+    QSaveFile file(path);
+    file.setDirectWriteFallback(true);
+    if (!file.open(QIODevice::WriteOnly))
+        return file.errorString();
+    // QSaveFile holds small writes in its buffer and would commit even when flushing them fails,
+    // putting an empty file in place of the old one; written over in place, commit() doesn't
+    // see the failure at all.
+    if (file.write(bytes) != bytes.size() || !file.flush()) {
+        const QString reason = file.errorString();
+        file.cancelWriting();
+        file.commit();
+        return reason;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+} // namespace
+
 void Form1::Form_Unload() {
     if (m_unloaded)
         return;
     m_unloaded = true;
-    // The new file is written beside the old one and replaces it in one step, so a failed write
-    // (a full disk, a folder without write access) leaves the saved cash as it was.
-    QSaveFile file(CashFilePath());
-    if (!file.open(QIODevice::WriteOnly))
-        return;
-    const QByteArray bytes = formatCashFile(Label10->caption(), LoanDebt);
-    // QSaveFile holds small writes in its buffer and would commit even when flushing them fails
-    // (a full disk), putting an empty file in place of the old one.
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        file.cancelWriting();
-    file.commit();
+    m_saveFailure =
+        saveCashFile(CashFilePath(), formatCashFile(Label10->caption(), LoanDebt)).simplified();
+    if (!m_saveFailure.isEmpty())
+        std::fprintf(stderr, "Black Jack: the cash could not be saved to %s: %s\n",
+                     qPrintable(QDir::toNativeSeparators(CashFilePath())),
+                     qPrintable(m_saveFailure));
+}
+
+void Form1::TellCashNotSaved() {
+    if (!m_saveFailure.isEmpty())
+        MsgBox(cashNotSavedText(English(), QDir::toNativeSeparators(CashFilePath()), m_saveFailure),
+               MessageBox::Buttons::Ok, MessageBox::Icon::Critical);
 }

@@ -12,7 +12,7 @@ struct CashFileContents {
     std::int32_t debt = 0;
 };
 
-// Never more than this is read: the file holds two short numbers.
+// Never more than this is read: the file holds two numbers of at most a few hundred digits.
 constexpr qint64 CashFileReadLimit = 4096;
 
 // Reads the file's bytes. What can't be read keeps its default ("1000", debt 0); a negative cash
@@ -20,3 +20,6 @@ constexpr qint64 CashFileReadLimit = 4096;
 CashFileContents parseCashFile(const QByteArray& bytes);
 
 QByteArray formatCashFile(const QString& cash, std::int32_t debt);
+
+// The box that tells the player his cash could not be saved, naming the file and the reason.
+QString cashNotSavedText(bool english, const QString& path, const QString& reason);

@@ -152,6 +152,7 @@ public:
     // bank/cash_file.cpp — the cash file
     void ReadCashFile(); // at start-up: the cash and the loan debt
     void Form_Unload();  // writes the cash file; the close is never refused
+    void TellCashNotSaved(); // a box, when the close couldn't write the cash file
 
     // bank/loan.cpp — the loan shark
     void Label15_Click();      // the loan offer, while the cash reads "0"
@@ -182,5 +183,6 @@ public:
 private:
     Services m_services;
     bool m_unloaded = false;
+    QString m_saveFailure; // why the cash file couldn't be written; empty when it was
     bool m_centred = false;
 };

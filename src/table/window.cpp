@@ -335,6 +335,11 @@ void Form1::showEvent(QShowEvent* event) {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
+    // A close that ends the session has saved already (see main.cpp) and shows no box; the
+    // player who closed the window learns here that his cash is lost.
+    const bool saving = !m_unloaded;
     Form_Unload();
+    if (saving)
+        TellCashNotSaved();
     event->accept();
 }

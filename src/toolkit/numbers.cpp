@@ -1,5 +1,7 @@
 #include "toolkit/numbers.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -32,9 +34,16 @@ double numberValue(const QString& text) {
 QString labelNumber(double value) {
     if (value == 0.0)
         return QStringLiteral("0"); // no "-0"
-    if (std::nearbyint(value) == value)
-        return QString::number(value, 'f', 0); // all the digits, never an exponent
-    return QString::number(value, 'g', 15);
+    // The fewest characters in plain decimal notation that read back as this very double, and
+    // of those the closest to it: a whole number gets every digit of its exact value (also past
+    // 2^53, where "1000000000000000512" is the double itself), a fraction its shortest digits
+    // after a point. Never an exponent, so the cash file reader takes back whatever is written.
+    std::array<char, 400> digits; // room for any double written in full
+    const auto written = std::to_chars(digits.data(), digits.data() + digits.size(), value,
+                                       std::chars_format::fixed);
+    if (written.ec != std::errc())
+        return QString::number(value, 'f', 0);
+    return QString::fromLatin1(digits.data(), written.ptr - digits.data());
 }
 
 QString messageNumber(double value) {

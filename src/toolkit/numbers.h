@@ -11,7 +11,8 @@
 // The value of the text's leading decimal number (blanks before it skipped), 0 when there is none.
 double numberValue(const QString& text);
 
-// A number written into a label: "1000", "-5", "1234.5"; no blank.
+// A number written into a label: "1000", "-5", "1234.5"; no blank and no exponent. Its number
+// value is the very value written.
 QString labelNumber(double value);
 
 // A number joined into a message: one sign character first, a blank when not negative (" 1000").

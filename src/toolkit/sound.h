@@ -1,32 +1,56 @@
 #pragma once
 
+#include <QByteArray>
 #include <QDir>
 #include <QString>
 #include <QStringList>
 
-#include <map>
 #include <memory>
+#include <optional>
 
-class QSoundEffect;
+class QObject;
+class QThread;
 
-// Plays a WAV file given by its bare name, looked up in the game's folder. Returns at once;
-// a missing file or a machine without audio is simply silent.
+// Plays a WAV file given by its bare name. Returns at once; a missing file or a machine without
+// audio is simply silent.
 class Sound {
 public:
     virtual ~Sound() = default;
     virtual void play(const QString& fileName) = 0;
 };
 
+// The samples of an uncompressed WAV file and their layout.
+struct Wave {
+    int sampleRate = 0;
+    int channels = 0;
+    int bitsPerSample = 0; // 8 (unsigned), 16 or 32
+    bool floating = false; // 32-bit float rather than integer samples
+    QByteArray samples;
+};
+
+// Reads 8, 16 or 32-bit integer or 32-bit float PCM; nothing for any other file.
+std::optional<Wave> readWave(const QByteArray& file);
+
+// Plays through Qt Multimedia on a thread of its own, started by the first sound, so that neither
+// opening the audio device nor a slow or stalled audio server ever holds up the window.
 class QtSound : public Sound {
 public:
-    explicit QtSound(QDir folder);
+    // A bare name is looked up in `current` first, so that a player's own file there wins,
+    // then in `shipped`.
+    explicit QtSound(QDir current, QDir shipped = shippedFolder());
     ~QtSound() override;
     void play(const QString& fileName) override;
 
+    // The file that plays for a bare name; empty when neither folder has it.
+    QString locate(const QString& fileName) const;
+    // The game's own sounds: the "sounds" folder beside the program.
+    static QDir shippedFolder();
+
 private:
-    void start(const QString& fileName);
-    QDir m_folder;
-    std::map<QString, std::unique_ptr<QSoundEffect>> m_effects;
+    QDir m_current;
+    QDir m_shipped;
+    std::unique_ptr<QThread> m_thread;
+    QObject* m_player = nullptr; // lives on m_thread
 };
 
 // The tests' sound: remembers the names played.

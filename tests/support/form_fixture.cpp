@@ -49,9 +49,9 @@ void Table::close() {
     m_form->close();
 }
 
-void Table::stackDeck(const QStringList& cards) {
+void stackDeck(QueuedRandom& random, const QStringList& cards) {
     std::vector<bool> used(52, false);
-    auto queueIndex = [this](int index) {
+    auto queueIndex = [&random](int index) {
         random.queue((static_cast<float>(index) + 0.5f) / 52.0f);
     };
     for (const QString& card : cards) {
@@ -64,6 +64,10 @@ void Table::stackDeck(const QStringList& cards) {
     for (int index = 0; index < 52; ++index)
         if (!used[index])
             queueIndex(index);
+}
+
+void Table::stackDeck(const QStringList& cards) {
+    ::stackDeck(random, cards);
 }
 
 void Table::stackRound(const QStringList& dealer, const QStringList& player,

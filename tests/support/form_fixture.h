@@ -58,3 +58,7 @@ private:
 
 // The card image index of a short name: "AH" 0, "KH" 12, "AD" 13, "KS" 51.
 int cardIndex(const QString& name);
+
+// Queues the values that make the next real shuffle deal these cards first, in this order, then
+// the rest of the deck in its reference order.
+void stackDeck(QueuedRandom& random, const QStringList& cards);

@@ -1,0 +1,360 @@
+// The real sound layer heard on a real audio server: each test starts a PulseAudio server of its
+// own with a null sink, records the sink's monitor while the table plays, and takes the
+// recording apart into sounds, told apart by their dominant pitch. The audio library keeps to
+// the first server it meets, so each test needs a process of its own (as ctest runs them).
+
+#include "support/form_fixture.h"
+#include "support/timed_sound.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <vector>
+
+namespace {
+
+constexpr int RecordRate = 16000;
+
+// A PulseAudio server in a folder of its own, reached only by name: any server the machine
+// already runs is left alone, and the server runs as root too.
+class AudioServer {
+public:
+    AudioServer() {
+        m_env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
+            m_env.remove(name);
+        const QString runtime = m_dir.filePath("run");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_env.insert("HOME", m_dir.path());
+        m_env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
+        m_env.insert("XDG_RUNTIME_DIR", runtime);
+        m_env.insert("PULSE_RUNTIME_PATH", runtime + "/pulse");
+        m_env.insert("PULSE_STATE_PATH", m_dir.filePath("state"));
+        m_env.insert("PULSE_CLIENTCONFIG", m_dir.filePath("client.conf"));
+        m_env.insert("PULSE_SERVER", "unix:" + m_dir.filePath("native"));
+    }
+
+    ~AudioServer() {
+        for (QProcess* process : {&m_recorder, &m_server}) {
+            process->terminate();
+            if (!process->waitForFinished(3000))
+                process->kill();
+            process->waitForFinished(1000);
+        }
+    }
+
+    // Starts the server and points this process's sound at it. On failure, says why.
+    QString start() {
+        write("client.conf", "autospawn = no\n");
+        write("server.pa", "load-module module-native-protocol-unix auth-anonymous=1 socket=" +
+                               m_dir.filePath("native").toUtf8() +
+                               "\n"
+                               "load-module module-null-sink sink_name=table\n"
+                               "set-default-sink table\n");
+        m_server.setProcessEnvironment(m_env);
+        m_server.setProcessChannelMode(QProcess::MergedChannels);
+        m_server.start("pulseaudio", {"-n", "--daemonize=no", "--exit-idle-time=-1",
+                                      "--use-pid-file=no", "--realtime=no", "--high-priority=no",
+                                      "--log-target=stderr", "-F", m_dir.filePath("server.pa")});
+        if (!m_server.waitForStarted(5000))
+            return "pulseaudio does not start: " + m_server.errorString();
+        if (!waitFor([this] { return ask({"info"}).has_value(); }))
+            return "pulseaudio does not answer:\n" + QString::fromUtf8(m_server.readAll());
+        for (const char* name : {"PULSE_SERVER", "PULSE_CLIENTCONFIG"})
+            qputenv(name, m_env.value(name).toLocal8Bit());
+        return {};
+    }
+
+    // Records the sink's monitor until takeRecording().
+    QString startRecording() {
+        m_recorder.setProcessEnvironment(m_env);
+        m_recorder.setStandardOutputFile(m_dir.filePath("recording.raw"));
+        m_recorder.start("parec",
+                         {"--device=table.monitor", "--rate=" + QString::number(RecordRate),
+                          "--channels=1", "--format=s16le", "--latency-msec=20"});
+        if (!m_recorder.waitForStarted(5000))
+            return "parec does not start: " + m_recorder.errorString();
+        // A fresh null sink holds its first stream for about two seconds before it settles
+        // into the recorder's pace: play it a moment of silence until the recording flows.
+        write("silence.raw", QByteArray(RecordRate / 10 * 2, '\0'));
+        QProcess warmUp;
+        warmUp.setProcessEnvironment(m_env);
+        warmUp.start("pacat", {"--playback", "--raw", "--rate=" + QString::number(RecordRate),
+                               "--channels=1", "--format=s16le", m_dir.filePath("silence.raw")});
+        const bool flowing = waitFor([this, &warmUp] {
+            return warmUp.state() == QProcess::NotRunning &&
+                   QFileInfo(m_dir.filePath("recording.raw")).size() > 0;
+        });
+        if (!flowing)
+            return "the recording does not flow: " + QString::fromUtf8(warmUp.readAll());
+        return {};
+    }
+
+    std::vector<float> takeRecording() {
+        m_recorder.terminate();
+        m_recorder.waitForFinished(3000);
+        QFile file(m_dir.filePath("recording.raw"));
+        std::vector<float> samples;
+        if (!file.open(QIODevice::ReadOnly))
+            return samples;
+        const QByteArray bytes = file.readAll();
+        for (qsizetype at = 0; at + 1 < bytes.size(); at += 2)
+            samples.push_back(qFromLittleEndian<qint16>(bytes.constData() + at) / 32768.0f);
+        return samples;
+    }
+
+private:
+    void write(const char* name, const QByteArray& text) {
+        QFile file(m_dir.filePath(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text);
+    }
+
+    std::optional<QByteArray> ask(const QStringList& args) {
+        QProcess pactl;
+        pactl.setProcessEnvironment(m_env);
+        pactl.start("pactl", args);
+        if (!pactl.waitForFinished(3000) || pactl.exitCode() != 0)
+            return std::nullopt;
+        return pactl.readAllStandardOutput();
+    }
+
+    template <typename Ready> bool waitFor(Ready ready) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 10000) {
+            if (ready())
+                return true;
+            if (m_server.state() == QProcess::NotRunning)
+                return false;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+    QTemporaryDir m_dir;
+    QProcessEnvironment m_env;
+    QProcess m_server;
+    QProcess m_recorder;
+};
+
+// The strongest frequency, from the power spectrum averaged over Hann-windowed frames.
+double dominantPitch(const float* samples, std::size_t count, int rate) {
+    constexpr std::size_t N = 2048;
+    std::vector<double> power(N / 2, 0.0);
+    for (std::size_t from = 0; from < count; from += N / 2) {
+        std::vector<std::complex<double>> x(N);
+        for (std::size_t i = 0; i < N && from + i < count; ++i)
+            x[i] = samples[from + i] * 0.5 * (1 - std::cos(2 * M_PI * i / (N - 1)));
+        // In-place radix-2 FFT.
+        for (std::size_t i = 1, j = 0; i < N; ++i) {
+            std::size_t bit = N >> 1;
+            for (; j & bit; bit >>= 1)
+                j ^= bit;
+            j ^= bit;
+            if (i < j)
+                std::swap(x[i], x[j]);
+        }
+        for (std::size_t len = 2; len <= N; len <<= 1) {
+            const std::complex<double> step = std::polar(1.0, -2 * M_PI / len);
+            for (std::size_t i = 0; i < N; i += len) {
+                std::complex<double> w = 1;
+                for (std::size_t k = 0; k < len / 2; ++k, w *= step) {
+                    const auto a = x[i + k], b = x[i + k + len / 2] * w;
+                    x[i + k] = a + b;
+                    x[i + k + len / 2] = a - b;
+                }
+            }
+        }
+        for (std::size_t k = 0; k < N / 2; ++k)
+            power[k] += std::norm(x[k]);
+    }
+    const std::size_t low = 100 * N / rate; // above any hum
+    std::size_t best = low;
+    for (std::size_t k = low; k < N / 2; ++k)
+        if (power[k] > power[best])
+            best = k;
+    return static_cast<double>(best) * rate / N;
+}
+
+struct Heard {
+    QString name;
+    qint64 startMs;
+};
+
+// The five sounds as the game ships them, by dominant pitch.
+std::vector<std::pair<QString, double>> signatures() {
+    std::vector<std::pair<QString, double>> found;
+    for (const char* name :
+         {"deal.wav", "shuffle1.wav", "shuffle2.wav", "youwin.wav", "youlose.wav"}) {
+        QFile file(QtSound::shippedFolder().filePath(name));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        const std::optional<Wave> wave = readWave(file.readAll());
+        if (!wave || wave->bitsPerSample != 16 || wave->channels != 1)
+            continue;
+        std::vector<float> samples;
+        for (qsizetype at = 0; at + 1 < wave->samples.size(); at += 2)
+            samples.push_back(qFromLittleEndian<qint16>(wave->samples.constData() + at) / 32768.0f);
+        found.emplace_back(name, dominantPitch(samples.data(), samples.size(), wave->sampleRate));
+    }
+    return found;
+}
+
+// Cuts a recording into sounds: runs of 5 ms frames above a quiet floor, with gaps under 60 ms
+// bridged (a shuffle is many small clicks), each named after the shipped sound nearest in pitch.
+std::vector<Heard> takeApart(const std::vector<float>& samples) {
+    const auto known = signatures();
+    constexpr int Frame = RecordRate / 200;
+    constexpr float Floor = 0.005f;
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t at = 0; at + Frame <= samples.size(); at += Frame) {
+        double sum = 0;
+        for (std::size_t i = at; i < at + Frame; ++i)
+            sum += samples[i] * samples[i];
+        if (std::sqrt(sum / Frame) < Floor)
+            continue;
+        if (!runs.empty() && at - runs.back().second < RecordRate * 60 / 1000)
+            runs.back().second = at + Frame;
+        else
+            runs.emplace_back(at, at + Frame);
+    }
+    std::vector<Heard> heard;
+    for (const auto& [from, to] : runs) {
+        if (to - from < RecordRate / 100) // a lone click of a few samples
+            continue;
+        const double pitch = dominantPitch(samples.data() + from, to - from, RecordRate);
+        QString name = QString("unknown sound at %1 Hz").arg(pitch);
+        for (const auto& [sound, signature] : known)
+            if (std::abs(std::log2(pitch / signature)) < 0.25)
+                name = sound;
+        heard.push_back({name, static_cast<qint64>(from * 1000 / RecordRate)});
+    }
+    return heard;
+}
+
+// "deal.wav, deal.wav, ...", as gtest prints it.
+std::string names(const std::vector<Heard>& heard) {
+    QStringList list;
+    for (const Heard& h : heard)
+        list.append(h.name);
+    return list.join(", ").toStdString();
+}
+
+constexpr int PaceTolerance = 100;
+
+// The table on real timers and the real sound layer: a won round (a natural), then a lost one
+// (the player stands on 12 against 19).
+struct RealTable {
+    QTemporaryDir folder;
+    QtSound real{QDir(folder.path())}; // no sounds in the current folder: the game's own play
+    TimedSound sound{real};
+    QtScheduler scheduler;
+    ScriptedDialogs dialogs;
+    QueuedRandom random;
+    FixedClock clock;
+    Form1 form{Services{scheduler, dialogs, sound, random, clock, folder.path()}};
+
+    void playTwoRounds() {
+        form.show();
+        QTest::qWait(1200); // the start-up shuffle ends
+        stackDeck(random, {"10S", "7D", "AH", "KH"});
+        form.Command3->press();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return form.Command3->isEnabled(); }, 10000));
+        QTest::qWait(900);
+        stackDeck(random, {"10C", "9D", "10H", "2C"});
+        form.Command3->press();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return form.Command2->isEnabled(); }, 10000));
+        form.Command2->press();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return form.Command3->isEnabled(); }, 10000));
+        QTest::qWait(1000); // the last sound ends
+    }
+};
+
+// Every test records from the start; a server that does not start fails the test.
+class RealAudio : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QString failed = server.start();
+        if (failed.isEmpty())
+            failed = server.startRecording();
+        ASSERT_TRUE(failed.isEmpty()) << qPrintable(failed);
+    }
+    AudioServer server;
+};
+
+} // namespace
+
+TEST_F(RealAudio, ARoundIsHeardInOrderAndKeepsItsPace) {
+    RealTable table;
+    ASSERT_NO_FATAL_FAILURE(table.playTwoRounds());
+    const std::vector<Heard> heard = takeApart(server.takeRecording());
+
+    const QStringList round{"shuffle2.wav", "deal.wav", "deal.wav",
+                            "deal.wav",     "deal.wav", "deal.wav"};
+    const QStringList expected = QStringList{"shuffle1.wav"} + round + QStringList{"youwin.wav"} +
+                                 round + QStringList{"youlose.wav"};
+    ASSERT_EQ(names(heard), expected.join(", ").toStdString());
+
+    // The pace of the table, from the moments the sounds were asked for.
+    const auto& calls = table.sound.calls;
+    ASSERT_EQ(calls.size(), heard.size());
+    struct Gap {
+        int from, to, ms;
+    };
+    const Gap paces[] = {{1, 2, 2000},  {2, 3, 500},   {3, 4, 500},  {4, 5, 500},
+                         {5, 6, 500},   {6, 7, 300},   {8, 9, 2000}, {9, 10, 500},
+                         {10, 11, 500}, {11, 12, 500}, {13, 14, 300}};
+    for (const Gap& g : paces)
+        EXPECT_NEAR(calls[g.to].atMs - calls[g.from].atMs, g.ms, PaceTolerance)
+            << "from sound " << g.from << " to " << g.to;
+    for (const TimedSound::Call& call : calls)
+        EXPECT_LT(call.tookMs, 20) << qPrintable(call.fileName);
+
+    // Each sound is heard when it was asked for: the recording's gaps follow the calls'.
+    for (std::size_t i = 1; i < heard.size(); ++i)
+        EXPECT_NEAR(heard[i].startMs - heard[i - 1].startMs, calls[i].atMs - calls[i - 1].atMs,
+                    PaceTolerance)
+            << "from " << qPrintable(heard[i - 1].name) << " to " << qPrintable(heard[i].name)
+            << ", sound " << i;
+}
+
+TEST_F(RealAudio, WithSoundsOffOnlyTheStartUpShuffleIsHeard) {
+    RealTable table;
+    table.form.Check1->setChecked(false);
+    ASSERT_NO_FATAL_FAILURE(table.playTwoRounds());
+    EXPECT_EQ(names(takeApart(server.takeRecording())), "shuffle1.wav");
+}
+
+TEST_F(RealAudio, MissingOrBrokenFilesAreSilentAndShowNothing) {
+    QTemporaryDir current, shipped;
+    for (const QString& path : {current.filePath("deal.wav"), shipped.filePath("deal.wav"),
+                                current.filePath("youwin.wav")}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("RIFF\x10\0\0\0WAVEnot a sound at all");
+    }
+    QFile::copy(QtSound::shippedFolder().filePath("shuffle2.wav"),
+                shipped.filePath("shuffle2.wav"));
+    {
+        QtSound sound{QDir(current.path()), QDir(shipped.path())};
+        // Broken in both folders; broken in the current one and missing from the game's own;
+        // missing from both; then one that plays, so the recording is known to work.
+        for (const char* name : {"deal.wav", "youwin.wav", "youlose.wav", "shuffle2.wav"}) {
+            sound.play(name);
+            QTest::qWait(300);
+        }
+        QTest::qWait(700);
+        EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
+    }
+    EXPECT_EQ(names(takeApart(server.takeRecording())), "shuffle2.wav");
+}

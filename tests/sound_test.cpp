@@ -1,0 +1,211 @@
+// The real sound layer without an audio server: reading WAV files, finding them, and never
+// holding up the window. Each test runs in a process of its own (ctest), so each can point the
+// audio library at a server of its choice before the first sound.
+
+#include "support/form_fixture.h"
+#include "support/timed_sound.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <gtest/gtest.h>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray le16(int v) {
+    QByteArray b(2, '\0');
+    qToLittleEndian<quint16>(static_cast<quint16>(v), b.data());
+    return b;
+}
+QByteArray le32(qint64 v) {
+    QByteArray b(4, '\0');
+    qToLittleEndian<quint32>(static_cast<quint32>(v), b.data());
+    return b;
+}
+QByteArray chunk(const QByteArray& id, const QByteArray& body, qint64 declared = -1) {
+    QByteArray c = id + le32(declared < 0 ? body.size() : declared) + body;
+    return body.size() % 2 ? c + '\0' : c;
+}
+QByteArray format(int tag, int channels, int rate, int bits) {
+    const int frame = channels * bits / 8;
+    return chunk("fmt ", le16(tag) + le16(channels) + le32(rate) + le32(rate * frame) +
+                             le16(frame) + le16(bits));
+}
+QByteArray riff(const QByteArray& chunks) {
+    return "RIFF" + le32(4 + chunks.size()) + "WAVE" + chunks;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+} // namespace
+
+TEST(ReadWave, TakesUncompressedPcmAndRefusesAnythingElse) {
+    const QByteArray extensible =
+        chunk("fmt ", le16(0xFFFE) + le16(1) + le32(22050) + le32(44100) + le16(2) + le16(16) +
+                          le16(22) + le16(16) + le32(4) + le16(1) + QByteArray(14, 'x'));
+    struct Case {
+        const char* name;
+        QByteArray file;
+        bool plays;
+        int rate = 0, channels = 0, bits = 0;
+        bool floating = false;
+        qsizetype bytes = 0;
+    };
+    const Case cases[] = {
+        {"16-bit mono", riff(format(1, 1, 44100, 16) + chunk("data", "abcd")), true, 44100, 1, 16,
+         false, 4},
+        {"8-bit stereo", riff(format(1, 2, 8000, 8) + chunk("data", "abcd")), true, 8000, 2, 8,
+         false, 4},
+        {"32-bit float", riff(format(3, 1, 48000, 32) + chunk("data", "abcdefgh")), true, 48000, 1,
+         32, true, 8},
+        {"extensible", riff(extensible + chunk("data", "ab")), true, 22050, 1, 16, false, 2},
+        {"an odd-sized chunk first",
+         riff(chunk("LIST", "odd") + format(1, 1, 44100, 16) + chunk("data", "abcd")), true, 44100,
+         1, 16, false, 4},
+        {"cut short: whole frames only",
+         riff(format(1, 2, 44100, 16) + "data" + le32(64) + "abcdef"), true, 44100, 2, 16, false,
+         4},
+        {"compressed", riff(format(2, 1, 44100, 4) + chunk("data", "abcd")), false},
+        {"24-bit", riff(format(1, 1, 44100, 24) + chunk("data", "abcdef")), false},
+        {"no channels", riff(format(1, 0, 44100, 16) + chunk("data", "abcd")), false},
+        {"no data", riff(format(1, 1, 44100, 16)), false},
+        {"empty data", riff(format(1, 1, 44100, 16) + chunk("data", "")), false},
+        {"not a WAV file", "just some text that is no sound at all", false},
+        {"empty file", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<Wave> wave = readWave(c.file);
+        ASSERT_EQ(wave.has_value(), c.plays);
+        if (!wave)
+            continue;
+        EXPECT_EQ(wave->sampleRate, c.rate);
+        EXPECT_EQ(wave->channels, c.channels);
+        EXPECT_EQ(wave->bitsPerSample, c.bits);
+        EXPECT_EQ(wave->floating, c.floating);
+        EXPECT_EQ(wave->samples.size(), c.bytes);
+    }
+}
+
+TEST(ShippedSounds, AreShort16BitPcmBesideTheProgram) {
+    struct Case {
+        const char* name;
+        int maxMs;
+    };
+    // Four cards are dealt 500 ms apart: each deal sound must have ended before the next.
+    const Case cases[] = {{"deal.wav", 150},
+                          {"shuffle1.wav", 1000},
+                          {"shuffle2.wav", 1000},
+                          {"youwin.wav", 1000},
+                          {"youlose.wav", 1000}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile file(QtSound::shippedFolder().filePath(c.name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const std::optional<Wave> wave = readWave(file.readAll());
+        ASSERT_TRUE(wave);
+        EXPECT_EQ(wave->bitsPerSample, 16);
+        EXPECT_FALSE(wave->floating);
+        const qint64 ms = wave->samples.size() * 1000 / (wave->sampleRate * wave->channels * 2);
+        EXPECT_GT(ms, 0);
+        EXPECT_LT(ms, c.maxMs);
+    }
+}
+
+TEST(QtSound, LooksInTheCurrentFolderFirstThenAmongTheGamesOwnSounds) {
+    struct Case {
+        const char* name;
+        bool inCurrent, inShipped;
+        const char* expected; // "current", "shipped" or "" for none
+    };
+    const Case cases[] = {
+        {"in both", true, true, "current"},
+        {"in the current folder only", true, false, "current"},
+        {"among the game's own only", false, true, "shipped"},
+        {"in neither", false, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir current, shipped;
+        if (c.inCurrent)
+            writeFile(current.filePath("deal.wav"), "x");
+        if (c.inShipped)
+            writeFile(shipped.filePath("deal.wav"), "x");
+        const QtSound sound{QDir(current.path()), QDir(shipped.path())};
+        const QString expected = QString(c.expected) == "current"   ? current.filePath("deal.wav")
+                                 : QString(c.expected) == "shipped" ? shipped.filePath("deal.wav")
+                                                                    : QString();
+        EXPECT_EQ(sound.locate("deal.wav"), expected);
+    }
+}
+
+// No audio server at all, or one that takes connections and never answers (a stalled server:
+// the audio library waits half a minute for it).
+class WithoutAWorkingAudioServer : public ::testing::TestWithParam<bool> {};
+
+TEST_P(WithoutAWorkingAudioServer, NeitherTheFirstPaintNorATickWaits) {
+    const bool stalled = GetParam();
+    QTemporaryDir folder;
+    const QByteArray socketPath = folder.filePath("native").toLocal8Bit();
+    const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (stalled) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(socketPath.size(), qsizetype(sizeof address.sun_path));
+        std::copy(socketPath.begin(), socketPath.end(), address.sun_path);
+        ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+        ASSERT_EQ(::listen(listener, 16), 0);
+    }
+    writeFile(folder.filePath("client.conf"), "autospawn = no\n");
+    qputenv("PULSE_SERVER", "unix:" + socketPath);
+    qputenv("PULSE_CLIENTCONFIG", folder.filePath("client.conf").toLocal8Bit());
+
+    QtSound real{QDir(folder.path())};
+    TimedSound sound(real);
+    QtScheduler scheduler;
+    ScriptedDialogs dialogs;
+    QueuedRandom random;
+    FixedClock clock;
+
+    struct FirstPaint : QObject {
+        qint64 at = -1;
+        QElapsedTimer* since = nullptr;
+        bool eventFilter(QObject*, QEvent* event) override {
+            if (event->type() == QEvent::Paint && at < 0)
+                at = since->elapsed();
+            return false;
+        }
+    } firstPaint;
+    QElapsedTimer since;
+    firstPaint.since = &since;
+    since.start();
+
+    Form1 form(Services{scheduler, dialogs, sound, random, clock, folder.path()});
+    form.installEventFilter(&firstPaint);
+    form.show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return firstPaint.at >= 0; }, 10000));
+    EXPECT_LT(firstPaint.at, 3000);
+
+    form.Command3->press();
+    const qint64 pressed = since.elapsed();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return form.Label5->caption() == "Dealing"; }, 10000));
+    EXPECT_NEAR(since.elapsed() - pressed, 2000, 100);
+
+    ASSERT_EQ(sound.calls.size(), 3u); // start-up shuffle, start shuffle, first card
+    for (const TimedSound::Call& call : sound.calls)
+        EXPECT_LT(call.tookMs, 20) << qPrintable(call.fileName);
+    ::close(listener);
+}
+
+INSTANTIATE_TEST_SUITE_P(Server, WithoutAWorkingAudioServer, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Stalled" : "Missing"; });

@@ -88,13 +88,6 @@ void Form1::ReadCashFile() {
     LoanDebt = contents.debt;
 }
 
-QString cashNotSavedText(bool english, const QString& path, const QString& reason) {
-    return english ? QStringLiteral("Your cash could not be saved!\rFile: ") + path +
-                         QStringLiteral("\rReason: ") + reason
-                   : QStringLiteral("Dine penge kunne ikke gemmes!\rFil: ") + path +
-                         QStringLiteral("\rÅrsag: ") + reason;
-}
-
 namespace {
 
 // Writes the whole file; returns why it wasn't written, or the empty text.
@@ -136,6 +129,7 @@ void Form1::Form_Unload() {
 
 void Form1::TellCashNotSaved() {
     if (!m_saveFailure.isEmpty())
-        MsgBox(cashNotSavedText(English(), QDir::toNativeSeparators(CashFilePath()), m_saveFailure),
+        MsgBox(LanguageText(Text::CashNotSaved)
+                   .arg(QDir::toNativeSeparators(CashFilePath()), m_saveFailure),
                MessageBox::Buttons::Ok, MessageBox::Icon::Critical);
 }

@@ -20,6 +20,3 @@ constexpr qint64 CashFileReadLimit = 4096;
 CashFileContents parseCashFile(const QByteArray& bytes);
 
 QByteArray formatCashFile(const QString& cash, std::int32_t debt);
-
-// The box that tells the player his cash could not be saved, naming the file and the reason.
-QString cashNotSavedText(bool english, const QString& path, const QString& reason);

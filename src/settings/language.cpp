@@ -59,6 +59,9 @@ constexpr Wording wordings[] = {
      "\r"
      "Skrevet i C++ med Qt, første gang givet den 31. januar 2005.\r"
      "Lavet af holdet bag Black Jack-bordet."},
+
+    {Text::CashNotSaved, "Your cash could not be saved!\rFile: %1\rReason: %2",
+     "Dine penge kunne ikke gemmes!\rFil: %1\rÅrsag: %2"},
 };
 
 constexpr bool oneWordingPerTextInOrder() {

@@ -21,6 +21,8 @@ enum class Text {
     TouchWarning,
     // settings/help.cpp: the help box
     Help,
+    // bank/cash_file.cpp: the box after a close that couldn't save; %1 the file, %2 the reason
+    CashNotSaved,
 
     Count // the number of texts
 };

@@ -115,10 +115,11 @@ QString saveCashFile(const QString& path, const QByteArray& bytes) {
 
 } // namespace
 
-void Form1::Form_Unload() {
-    if (m_unloaded)
-        return;
-    m_unloaded = true;
+QString Form1::CashFilePath() const {
+    return QDir(m_services.cashFolder).filePath(QStringLiteral("BlackJack.cash"));
+}
+
+void Form1::WriteCashFile() {
     m_saveFailure =
         saveCashFile(CashFilePath(), formatCashFile(Label10->caption(), LoanDebt)).simplified();
     if (!m_saveFailure.isEmpty())

@@ -98,10 +98,13 @@ public:
 
     // table/window.cpp — the window's design values and layout
     void SetOuterSize(int widthTwips, int heightTwips); // in twips, frame and caption bar counted
+    // Runs once, whatever closes the window (see main.cpp): saves the cash; never refuses.
+    void Form_Unload();
 
 protected:
-    void showEvent(QShowEvent* event) override;   // centres the window when it first shows
-    void closeEvent(QCloseEvent* event) override; // saves the cash (Form_Unload)
+    void showEvent(QShowEvent* event) override; // centres the window when it first shows
+    // Form_Unload, then tells the player when his cash couldn't be saved.
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     void BuildControls(); // creates every control with its design values and wires its events
@@ -113,7 +116,6 @@ public:
     // A modal box; no round timer ticks while it is open. An empty title gives "Black Jack".
     bool MsgBox(const QString& text, MessageBox::Buttons buttons, MessageBox::Icon icon,
                 const QString& title = QString());
-    QString CashFilePath() const;
 
     // table/cards.cpp — the card model, the decks, and clicks on the card slots
     void FillRankTables();
@@ -150,9 +152,10 @@ public:
     void CapBet(); // at a round start, lowers the bet to the cash
 
     // bank/cash_file.cpp — the cash file
-    void ReadCashFile(); // at start-up: the cash and the loan debt
-    void Form_Unload();  // writes the cash file; the close is never refused
+    void ReadCashFile();     // at start-up: the cash and the loan debt
+    void WriteCashFile();    // at close, in one step where it can; a failure goes to stderr
     void TellCashNotSaved(); // a box, when the close couldn't write the cash file
+    QString CashFilePath() const;
 
     // bank/loan.cpp — the loan shark
     void Label15_Click();      // the loan offer, while the cash reads "0"

@@ -58,7 +58,3 @@ bool Form1::MsgBox(const QString& text, MessageBox::Buttons buttons, MessageBox:
     m_services.scheduler.resume();
     return yes;
 }
-
-QString Form1::CashFilePath() const {
-    return QDir(m_services.cashFolder).filePath(QStringLiteral("BlackJack.cash"));
-}

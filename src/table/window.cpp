@@ -334,6 +334,13 @@ void Form1::showEvent(QShowEvent* event) {
     QWidget::showEvent(event);
 }
 
+void Form1::Form_Unload() {
+    if (m_unloaded)
+        return;
+    m_unloaded = true;
+    WriteCashFile();
+}
+
 void Form1::closeEvent(QCloseEvent* event) {
     // A close that ends the session has saved already (see main.cpp) and shows no box; the
     // player who closed the window learns here that his cash is lost.

@@ -2,7 +2,6 @@
 
 #include "table/form1.h"
 
-#include <QDir>
 
 Form1::Form1(const Services& services, QWidget* parent) : QWidget(parent), m_services(services) {
     BuildControls();

@@ -230,8 +230,7 @@ void Form1::BuildControls() {
     HScroll1->setMaximum(100);
     HScroll1->setValue(10);
     HScroll1->setSingleStep(1);
-    HScroll1->setPageStep(10);                     // clicks beside the thumb move the bet by 10
-    HScroll1->setPalette(QApplication::palette()); // the toolkit's colours, not the frame's
+    HScroll1->setPageStep(10); // clicks beside the thumb move the bet by 10
 
     for (const auto& d : settingsLabels)
         makeLabel(d, Frame3);

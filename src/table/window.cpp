@@ -2,6 +2,7 @@
 // window holds them when it is created. Start-up then prepares the table (startup.cpp).
 
 #include "table/form1.h"
+#include "toolkit/window_frame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -332,10 +333,13 @@ void Form1::showEvent(QShowEvent* event) {
     if (!m_centred) {
         m_centred = true;
         if (const QScreen* screen = this->screen()) {
-            // Centre the whole window, frame and caption bar included; move() places the frame.
-            QRect outer = frameGeometry();
+            // Centre the whole window, frame and caption bar included. The frame is not drawn
+            // yet, so ask the window manager how wide it will be; the window is placed by its
+            // client area, which sits inside the frame.
+            const QMargins frame = windowManagerFrame(this);
+            QRect outer = QRect(QPoint(), size()).marginsAdded(frame);
             outer.moveCenter(screen->availableGeometry().center());
-            move(outer.topLeft());
+            setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size()));
         }
     }
     QWidget::showEvent(event);

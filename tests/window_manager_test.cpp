@@ -87,9 +87,10 @@ public:
         write(home.filePath(QStringLiteral("rc.xml")), OpenboxConfig);
         spawn(QStringLiteral("openbox"),
               {QStringLiteral("--config-file"), home.filePath(QStringLiteral("rc.xml"))});
+        // Openbox names the work area once it manages windows; a window mapped before that
+        // may be lost.
         return waitFor([&] {
-            return run(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"})
-                .contains("window id");
+            return run(QStringLiteral("xprop"), {"-root", "_NET_WORKAREA"}).contains(u'=');
         });
     }
 
@@ -209,13 +210,22 @@ TEST(WindowManager, WindowIsCentredWithItsFrameAndBoxesShowTheirWholeTitle) {
 
     // The same titles drawn where there is room for them; shown first, so that the game's
     // window is the newest and gets the focus.
-    desktop.spawn(QStringLiteral("xmessage"),
-                  {"-geometry", "+0+0", "-title", "Black Jack - Loan Shark", QString(120, u'x')});
     qulonglong shark = 0;
-    ASSERT_TRUE(waitFor([&] {
-        shark = desktop.window(QStringLiteral("Black Jack - Loan Shark"));
-        return shark && desktop.frame(shark).width > 0;
-    }));
+    for (int attempt = 0; attempt < 3 && !shark; ++attempt) {
+        auto& reference = desktop.spawn(
+            QStringLiteral("xmessage"),
+            {"-geometry", "+0+0", "-title", "Black Jack - Loan Shark", QString(120, u'x')});
+        if (!waitFor(
+                [&] {
+                    shark = desktop.window(QStringLiteral("Black Jack - Loan Shark"));
+                    return shark && desktop.frame(shark).width > 0;
+                },
+                5000)) {
+            shark = 0;
+            reference.kill();
+        }
+    }
+    ASSERT_TRUE(shark) << "the window manager frames no window";
 
     QTemporaryDir folder;
     QFile cash(QDir(folder.path()).filePath(QStringLiteral("BlackJack.cash")));

@@ -4,7 +4,7 @@
 # window manager and an audio server with its tools. ./run needs none of them.
 set -euo pipefail
 
-packages=(g++ cmake make qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libgtest-dev
+packages=(g++ cmake make qt6-base-dev qt6-multimedia-dev qt6-qpa-plugins libxcb1-dev libgtest-dev
           fonts-liberation2 fonts-dejavu-core)
 if [ "${1:-}" = "--tests" ]; then
     packages+=(xvfb xauth openbox x11-utils xdotool imagemagick pulseaudio pulseaudio-utils sox)

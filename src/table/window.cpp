@@ -3,6 +3,7 @@
 
 #include "table/colours.h"
 #include "table/form1.h"
+#include "toolkit/window_frame.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -222,8 +223,7 @@ void Form1::BuildControls() {
     HScroll1->setMaximum(100);
     HScroll1->setValue(10);
     HScroll1->setSingleStep(1);
-    HScroll1->setPageStep(10);                     // clicks beside the thumb move the bet by 10
-    HScroll1->setPalette(QApplication::palette()); // the toolkit's colours, not the frame's
+    HScroll1->setPageStep(10); // clicks beside the thumb move the bet by 10
 
     for (const auto& d : settingsLabels)
         makeLabel(d, Frame3);
@@ -325,10 +325,13 @@ void Form1::showEvent(QShowEvent* event) {
     if (!m_centred) {
         m_centred = true;
         if (const QScreen* screen = this->screen()) {
-            // Centre the whole window, frame and caption bar included; move() places the frame.
-            QRect outer = frameGeometry();
+            // Centre the whole window, frame and caption bar included. The frame is not drawn
+            // yet, so ask the window manager how wide it will be; the window is placed by its
+            // client area, which sits inside the frame.
+            const QMargins frame = windowManagerFrame(this);
+            QRect outer = QRect(QPoint(), size()).marginsAdded(frame);
             outer.moveCenter(screen->availableGeometry().center());
-            move(outer.topLeft());
+            setGeometry(QRect(outer.topLeft() + QPoint(frame.left(), frame.top()), size()));
         }
     }
     QWidget::showEvent(event);

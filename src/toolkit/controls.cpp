@@ -1,7 +1,10 @@
 #include "toolkit/controls.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPolygon>
+#include <QStyle>
 #include <QStyleOption>
 
 namespace {
@@ -81,6 +84,7 @@ void CommandButton::press() {
 }
 
 HScrollBar::HScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
+    setFocusPolicy(Qt::StrongFocus);
     connect(this, &QScrollBar::valueChanged, this, [this] {
         if (Change)
             Change();
@@ -89,6 +93,113 @@ HScrollBar::HScrollBar(QWidget* parent) : QScrollBar(Qt::Horizontal, parent) {
         if (Scroll)
             Scroll();
     });
+}
+
+void HScrollBar::keyPressEvent(QKeyEvent* event) {
+    // A scroll bar's own keys follow the page it scrolls (Up moves towards the top, the
+    // minimum); a bet goes up with Up and PageUp.
+    SliderAction action = SliderNoAction;
+    switch (event->key()) {
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+        action = SliderSingleStepAdd;
+        break;
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+        action = SliderSingleStepSub;
+        break;
+    case Qt::Key_PageUp:
+        action = SliderPageStepAdd;
+        break;
+    case Qt::Key_PageDown:
+        action = SliderPageStepSub;
+        break;
+    case Qt::Key_Home:
+        action = SliderToMinimum;
+        break;
+    case Qt::Key_End:
+        action = SliderToMaximum;
+        break;
+    default:
+        QScrollBar::keyPressEvent(event);
+        return;
+    }
+    if (event->modifiers() & ~Qt::KeypadModifier) {
+        event->ignore();
+        return;
+    }
+    triggerAction(action);
+    event->accept();
+}
+
+namespace {
+const QColor Groove(0, 24, 0);
+const QColor Face(212, 208, 200);
+const QColor DimFace(72, 96, 72);
+const QColor DimArrow(120, 140, 120);
+const QColor FocusRing(255, 255, 0);
+
+// A raised button face, or a sunken one while pressed; flat while disabled.
+void drawFace(QPainter& painter, const QRect& r, bool enabled, bool pressed) {
+    if (r.isEmpty())
+        return;
+    if (!enabled) {
+        painter.fillRect(r, DimFace);
+        return;
+    }
+    painter.fillRect(r, Face);
+    const QColor light = pressed ? Face.darker(150) : Qt::white;
+    const QColor dark = pressed ? Qt::white : Face.darker(200);
+    painter.setPen(light);
+    painter.drawLine(r.topLeft(), r.topRight());
+    painter.drawLine(r.topLeft(), r.bottomLeft());
+    painter.setPen(dark);
+    painter.drawLine(r.bottomLeft(), r.bottomRight());
+    painter.drawLine(r.topRight(), r.bottomRight());
+}
+
+void drawArrow(QPainter& painter, const QRect& r, bool right, const QColor& color) {
+    const int h = qMax(2, qMin(r.width(), r.height()) / 3);
+    const QPoint c = r.center();
+    QPolygon triangle;
+    if (right)
+        triangle << QPoint(c.x() - h / 2, c.y() - h) << QPoint(c.x() - h / 2, c.y() + h)
+                 << QPoint(c.x() + h / 2 + 1, c.y());
+    else
+        triangle << QPoint(c.x() + h / 2, c.y() - h) << QPoint(c.x() + h / 2, c.y() + h)
+                 << QPoint(c.x() - h / 2 - 1, c.y());
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawPolygon(triangle);
+}
+} // namespace
+
+void HScrollBar::paintEvent(QPaintEvent*) {
+    QStyleOptionSlider option;
+    initStyleOption(&option);
+    auto part = [&](QStyle::SubControl control) {
+        return style()->subControlRect(QStyle::CC_ScrollBar, &option, control, this);
+    };
+    auto pressed = [&](QStyle::SubControl control) {
+        return (option.state & QStyle::State_Sunken) && (option.activeSubControls & control);
+    };
+    const bool enabled = isEnabled();
+    QPainter painter(this);
+    painter.fillRect(rect(), enabled ? Groove : DimFace.darker(140));
+
+    const QRect left = part(QStyle::SC_ScrollBarSubLine);
+    const QRect right = part(QStyle::SC_ScrollBarAddLine);
+    drawFace(painter, left, enabled, pressed(QStyle::SC_ScrollBarSubLine));
+    drawFace(painter, right, enabled, pressed(QStyle::SC_ScrollBarAddLine));
+    drawArrow(painter, left, false, enabled ? Qt::black : DimArrow);
+    drawArrow(painter, right, true, enabled ? Qt::black : DimArrow);
+    drawFace(painter, part(QStyle::SC_ScrollBarSlider), enabled, false);
+
+    if (hasFocus()) {
+        painter.setPen(QPen(FocusRing, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(QRectF(rect()).adjusted(1, 1, -1, -1));
+    }
 }
 
 void Frame::setCaption(const QString& caption) {

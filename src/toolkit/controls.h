@@ -60,11 +60,19 @@ public:
 
 // The bet slider. Its change procedure runs on every change of the value, also one made by code
 // while the slider is disabled; its scroll procedure runs while the thumb is dragged.
+// It takes the focus by Tab and by click: Right and Up raise the value by the arrow step, Left
+// and Down lower it, PageUp and PageDown move it by the page step, Home and End go to the ends.
 class HScrollBar : public QScrollBar {
 public:
     explicit HScrollBar(QWidget* parent);
     std::function<void()> Change;
     std::function<void()> Scroll;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    // Drawn by hand: a light thumb on a dark groove while enabled, all of it dimmed while
+    // disabled, and a yellow ring while it holds the focus.
+    void paintEvent(QPaintEvent* event) override;
 };
 
 // A frame with a caption along its top border, painted the same on every platform style.

@@ -56,13 +56,6 @@ void winRound(Table& table) {
 
 } // namespace
 
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-void PrintTo(const QColor& color, std::ostream* out) {
-    *out << "rgb(" << color.red() << ", " << color.green() << ", " << color.blue() << ")";
-}
-
 TEST(LoanPayback, AddsAQuarterAndRoundsDown) {
     EXPECT_EQ(loanPayback(1000), 1250);
     EXPECT_EQ(loanPayback(3000), 3750);

@@ -131,13 +131,6 @@ private:
 
 } // namespace
 
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-void PrintTo(const QByteArray& bytes, std::ostream* out) {
-    *out << '"' << bytes.toPercentEncoding(" .-+").toStdString() << '"';
-}
-
 TEST(CashFileFormat, TwoLinesEndedByCrLf) {
     EXPECT_EQ(formatCashFile("2350", 1000),
               QByteArray("\x32\x33\x35\x30\x0D\x0A\x31\x30\x30\x30\x0D\x0A", 12));

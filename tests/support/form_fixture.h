@@ -3,6 +3,7 @@
 // A table to play on in tests: the real window with a manual clock, scripted boxes, recorded
 // sounds, a stackable deck and its own folder for the cash file.
 
+#include "support/printers.h"
 #include "table/form1.h"
 
 #include <QByteArray>

@@ -397,7 +397,7 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
         Form1& form = table.open();
         form.show();
         if (c.danish)
-            form.Picture4[1]->click();
+            speakDanish(form);
         form.Label10->setCaption("9999");
         if (c.block == Block::ReadOnlyFileAndFolder)
             setMode(table.cashPath(), 0444);

@@ -17,17 +17,6 @@ namespace {
 
 const QString Deal = QStringLiteral("deal.wav");
 
-void speakDanish(Form1& form) {
-    form.Picture4[1]->click();
-}
-void speakEnglish(Form1& form) {
-    form.Picture4[0]->click();
-}
-
-PictureRef face(Form1& form, const char* card) {
-    return form.Picture3[cardIndex(card)]->picture();
-}
-
 bool holeFaceDown(Form1& form) {
     return form.Picture1[0]->holdsSamePictureAs(*form.Picture1[5]);
 }
@@ -196,13 +185,13 @@ TEST(OpeningDeal, DealsTheFirstCardAfterTwoSecondsThenEveryHalfSecond) {
     EXPECT_TRUE(form.Picture1[1]->isHidden());
     table.advance(1); // 2500
     EXPECT_FALSE(form.Picture1[1]->isHidden());
-    EXPECT_EQ(form.Picture1[1]->picture(), face(form, "9S"));
+    EXPECT_EQ(form.Picture1[1]->picture(), faceOf(form, "9S"));
     EXPECT_EQ(countOf(table.sound.played, Deal), 2);
 
     table.advance(499);
     EXPECT_TRUE(form.Picture2[0]->isHidden());
     table.advance(1); // 3000
-    EXPECT_EQ(form.Picture2[0]->picture(), face(form, "5C"));
+    EXPECT_EQ(form.Picture2[0]->picture(), faceOf(form, "5C"));
     EXPECT_FALSE(form.Picture2[0]->isHidden());
 
     table.advance(499); // 3499: the hit button does nothing yet
@@ -212,7 +201,7 @@ TEST(OpeningDeal, DealsTheFirstCardAfterTwoSecondsThenEveryHalfSecond) {
     EXPECT_EQ(form.Label3->caption(), QStringLiteral("0"));
 
     table.advance(1); // 3500
-    EXPECT_EQ(form.Picture2[1]->picture(), face(form, "7D"));
+    EXPECT_EQ(form.Picture2[1]->picture(), faceOf(form, "7D"));
     EXPECT_TRUE(form.Command1->isEnabled());
     EXPECT_TRUE(form.Command2->isEnabled());
     EXPECT_EQ(table.status(), QStringLiteral("Your Turn"));
@@ -267,7 +256,7 @@ TEST(OpeningDeal, ANaturalEndsThePlayersTurnAtOnceAndPaysTwiceTheBet) {
         table.advance(499);
         EXPECT_TRUE(holeFaceDown(form));
         table.advance(1);
-        EXPECT_EQ(form.Picture1[0]->picture(), face(form, "9C"));
+        EXPECT_EQ(form.Picture1[0]->picture(), faceOf(form, "9C"));
         EXPECT_EQ(form.Label4->caption(), QStringLiteral("16"));
 
         EXPECT_EQ(runUntilSettled(table), 800);
@@ -327,7 +316,7 @@ TEST(PlayersTurn, HitsTakeTheNextCardsIntoSlotsTwoToFourAndTheFifthEndsTheTurn) 
         EXPECT_EQ(form.DeckIndex, 4 + i);
         EXPECT_EQ(form.PlayerLastSlot, slot);
         EXPECT_FALSE(form.Picture2[slot]->isHidden());
-        EXPECT_EQ(form.Picture2[slot]->picture(), face(form, hits[i]));
+        EXPECT_EQ(form.Picture2[slot]->picture(), faceOf(form, hits[i]));
         EXPECT_EQ(form.Label2[slot]->caption(), QString::fromLatin1(ranks[i]));
         EXPECT_EQ(form.Label3->caption(), QString::fromLatin1(totals[i]));
     }
@@ -370,7 +359,7 @@ TEST(PlayersTurn, TwentyOneOrMoreEndsTheTurnAndTheDealerActsOnceHalfASecondLater
         table.advance(499);
         EXPECT_TRUE(holeFaceDown(form));
         table.advance(1);
-        EXPECT_EQ(form.Picture1[0]->picture(), face(form, "10C"));
+        EXPECT_EQ(form.Picture1[0]->picture(), faceOf(form, "10C"));
         // The dealer stands on 17 at the reveal: one reveal, one settlement 300 ms later.
         table.advance(299);
         EXPECT_EQ(playedSince(table, sounds), QStringList{Deal});
@@ -518,10 +507,9 @@ TEST(DealersTurn, RevealsThenDrawsWhileBehindAndBelowSeventeen) {
         EXPECT_EQ(form.DeckIndex, 3 + c.hits + draws);
         EXPECT_EQ(form.DealerTotal, c.dealerTotal);
         EXPECT_EQ(form.Label4->caption(), QString::number(c.dealerTotal));
-        EXPECT_EQ(form.Picture1[0]->picture(), face(form, c.dealer[0].toLatin1().constData()));
+        EXPECT_EQ(form.Picture1[0]->picture(), faceOf(form, c.dealer[0]));
         for (int i = 0; i < draws; ++i)
-            EXPECT_EQ(form.Picture1[2 + i]->picture(),
-                      face(form, c.rest[c.hits + i].toLatin1().constData()));
+            EXPECT_EQ(form.Picture1[2 + i]->picture(), faceOf(form, c.rest[c.hits + i]));
         if (c.dealerCards < 5) {
             EXPECT_TRUE(form.Picture1[c.dealerCards]->isHidden());
         }

@@ -22,21 +22,10 @@ const QString DanishRules = QStringLiteral(
 const QString EnglishTouch = QStringLiteral("Only dealer is allowed to touch the cards!  :-P");
 const QString DanishTouch = QStringLiteral("Kun kortgiveren må røre kortene TAK!  :-P");
 
-void english(Form1& form) {
-    form.Picture4[0]->click();
-}
-void danish(Form1& form) {
-    form.Picture4[1]->click();
-}
-
 // Opens the chooser and picks a design, as the player does.
 void chooseBack(Form1& form, int element) {
     form.Picture4[2]->click();
     form.Picture1[element]->click();
-}
-
-const Picture* faceOf(Form1& form, const QString& card) {
-    return form.Picture3[cardIndex(card)]->picture().get();
 }
 
 int dealSounds(const Table& table) {
@@ -188,7 +177,7 @@ TEST(Language, FlagsWriteTheFiveCaptionsOfTheirLanguage) {
     }
 
     // The Danish letters are the single code points, not look-alikes.
-    danish(form);
+    speakDanish(form);
     EXPECT_TRUE(form.Frame4->caption().contains(QChar(0x00E6)));
     EXPECT_TRUE(form.Label11->caption().contains(QChar(0x00E5)));
 }
@@ -200,7 +189,7 @@ TEST(Language, SwitchRewritesOnlyTheFiveCaptions) {
     table.startAndDeal();
     const TableState before = stateOf(table);
 
-    danish(form);
+    speakDanish(form);
 
     EXPECT_EQ(stateOf(table), before);
     EXPECT_EQ(form.Label5->caption(), "Your Turn");
@@ -232,7 +221,7 @@ TEST(Language, SwitchBeforeTheFirstRoundRelabelsTheHiddenButtons) {
     Form1& form = table.open();
     ASSERT_TRUE(form.Command1->isHidden());
 
-    danish(form);
+    speakDanish(form);
     EXPECT_EQ(form.Command1->caption(), "&1  EN TIL");
 
     table.stackRound(Lost.dealer, Lost.player, Lost.rest);
@@ -253,7 +242,7 @@ TEST(Language, SwitchDuringTheDealKeepsDealingThenSaysDinTur) {
     table.advance(2000);
     ASSERT_EQ(table.status(), "Dealing");
 
-    danish(form);
+    speakDanish(form);
     EXPECT_EQ(table.status(), "Dealing");
     table.advance(500 + 500);
     EXPECT_EQ(table.status(), "Dealing");
@@ -268,12 +257,12 @@ TEST(Language, ResultFollowsTheLanguageAtTheSettlement) {
             Table table;
             Form1& form = table.open();
             if (!toDanish)
-                danish(form);
+                speakDanish(form);
             table.stackRound(round->dealer, round->player, round->rest);
             table.startAndDeal();
             playTurn(table, *round);
             // The dealer's turn is on; the settlement has not run yet.
-            toDanish ? danish(form) : english(form);
+            toDanish ? speakDanish(form) : speakEnglish(form);
             table.runToIdle();
             EXPECT_EQ(table.status(),
                       QString::fromUtf8(toDanish ? round->danishResult : round->englishResult));
@@ -342,7 +331,7 @@ TEST(CardBacks, ButtonOpensTheChooserAndOnlyAChoiceClosesIt) {
     form.Picture4[2]->click();
     EXPECT_FALSE(form.Frame4->isHidden());
     // Flags and the sounds option leave it open too.
-    danish(form);
+    speakDanish(form);
     form.Check1->setChecked(false);
     EXPECT_FALSE(form.Frame4->isHidden());
     form.Picture1[7]->click();
@@ -388,7 +377,7 @@ TEST(CardBacks, ChoiceDuringThePlayersTurnShowsTheNewBackAndTheDealerStillTurnsI
 
     form.Command2->press();
     table.advance(500);
-    EXPECT_EQ(form.Picture1[0]->picture().get(), faceOf(form, "5H"));
+    EXPECT_EQ(form.Picture1[0]->picture(), faceOf(form, "5H"));
     table.runToIdle();
     EXPECT_EQ(resultOf(form), expected);
     EXPECT_EQ(dealSounds(table), dealSounds(control));
@@ -405,14 +394,14 @@ TEST(CardBacks, ChoiceAfterTheRevealTurnsTheHoleCardUpAgainAndChangesNoResult) {
     table.startAndDeal();
     form.Command2->press();
     table.advance(500);
-    ASSERT_EQ(form.Picture1[0]->picture().get(), faceOf(form, "5H"));
+    ASSERT_EQ(form.Picture1[0]->picture(), faceOf(form, "5H"));
 
     chooseBack(form, 6);
     EXPECT_EQ(form.Picture1[0]->picture(), form.Picture1[6]->picture());
     const int deals = dealSounds(table);
 
     table.advance(500); // the reveal again, no draw
-    EXPECT_EQ(form.Picture1[0]->picture().get(), faceOf(form, "5H"));
+    EXPECT_EQ(form.Picture1[0]->picture(), faceOf(form, "5H"));
     EXPECT_EQ(form.Label1[0]->caption(), "5");
     EXPECT_EQ(form.Label4->caption(), "11");
     EXPECT_EQ(dealSounds(table), deals + 1);
@@ -433,7 +422,7 @@ TEST(CardBacks, ChoiceAfterTheRoundTurnsTheHoleCardDownUntilTheNextStart) {
     Table table;
     Form1& form = table.open();
     const RoundResult before = play(table, Lost);
-    ASSERT_EQ(form.Picture1[0]->picture().get(), faceOf(form, "5H"));
+    ASSERT_EQ(form.Picture1[0]->picture(), faceOf(form, "5H"));
 
     chooseBack(form, 9);
     EXPECT_FALSE(form.Picture1[0]->isHidden());
@@ -671,7 +660,7 @@ TEST(CardSlots, TouchWarningFollowsTheLanguageAtTheClick) {
         for (int turn = 0; turn < 2; ++turn) {
             inDanish = !inDanish;
             SCOPED_TRACE(std::to_string(slot) + (inDanish ? " Danish" : " English"));
-            inDanish ? danish(form) : english(form);
+            inDanish ? speakDanish(form) : speakEnglish(form);
             ASSERT_FALSE(form.Picture1[slot]->isHidden());
             const TableState before = stateOf(table);
             table.dialogs.shown.clear();
@@ -732,7 +721,7 @@ TEST(CardSlots, HoleCardPeekShowsTheFaceOnlyWhileCheaterIsOpen) {
     EXPECT_EQ(box.buttons, MessageBox::Buttons::Ok);
     EXPECT_EQ(box.icon, MessageBox::Icon::None);
     EXPECT_EQ(box.title, "Black Jack");
-    EXPECT_EQ(whileOpen, std::vector<const Picture*>{faceOf(form, "5H")});
+    EXPECT_EQ(whileOpen, std::vector<const Picture*>{faceOf(form, "5H").get()});
     EXPECT_EQ(form.Picture1[0]->picture(), form.Picture1[5]->picture());
     EXPECT_EQ(form.Picture1[0]->picture(), form.Picture1[7]->picture());
 
@@ -758,16 +747,17 @@ TEST(CardSlots, DeckPeekShowsTheCardTheNextDealTakes) {
     form.Picture1[11]->click(); // the player's next hit
     EXPECT_EQ(form.Picture1[11]->picture(), form.Picture1[5]->picture());
     form.Command1->press();
-    EXPECT_EQ(form.Picture2[2]->picture().get(), faceOf(form, "5C"));
+    EXPECT_EQ(form.Picture2[2]->picture(), faceOf(form, "5C"));
 
     form.Command2->press();
     table.advance(500);         // the reveal
     form.Picture1[11]->click(); // the dealer's next draw
     EXPECT_EQ(form.Picture1[11]->picture(), form.Picture1[5]->picture());
     table.advance(500);
-    EXPECT_EQ(form.Picture1[2]->picture().get(), faceOf(form, "8D"));
+    EXPECT_EQ(form.Picture1[2]->picture(), faceOf(form, "8D"));
 
-    EXPECT_EQ(peeked, (std::vector<const Picture*>{faceOf(form, "5C"), faceOf(form, "8D")}));
+    EXPECT_EQ(peeked,
+              (std::vector<const Picture*>{faceOf(form, "5C").get(), faceOf(form, "8D").get()}));
     table.runToIdle();
     EXPECT_EQ(table.status(), "YOU LOSE"); // 17 against 19
 }

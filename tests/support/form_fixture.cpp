@@ -16,6 +16,17 @@ int cardIndex(const QString& name) {
     return 13 * suit + rank;
 }
 
+void speakEnglish(Form1& form) {
+    form.Picture4[0]->click();
+}
+void speakDanish(Form1& form) {
+    form.Picture4[1]->click();
+}
+
+const PictureRef& faceOf(const Form1& form, const QString& card) {
+    return form.Picture3[cardIndex(card)]->picture();
+}
+
 Table::Table() = default;
 Table::~Table() = default;
 

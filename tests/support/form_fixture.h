@@ -57,6 +57,13 @@ private:
     std::unique_ptr<Form1> m_form;
 };
 
+// The flags, clicked as the player clicks them.
+void speakEnglish(Form1& form);
+void speakDanish(Form1& form);
+
+// The face of a card ("AH", "10S", ...): the very picture object a slot shows it with.
+const PictureRef& faceOf(const Form1& form, const QString& card);
+
 // The card image index of a short name: "AH" 0, "KH" 12, "AD" 13, "KS" 51.
 int cardIndex(const QString& name);
 

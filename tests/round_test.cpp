@@ -39,13 +39,6 @@ std::int64_t runUntilSettled(Table& table) {
     return table.scheduler.now() - from;
 }
 
-// Hits the given number of times, then stands if the turn is still open.
-void play(Table& table, int hits) {
-    for (int i = 0; i < hits; ++i)
-        table->Command1->press();
-    table->Command2->press();
-}
-
 } // namespace
 
 // --- Round start
@@ -70,7 +63,7 @@ TEST(RoundStart, ClearsTheTableShufflesAndArmsTheDeal) {
         // A round that leaves cards on the table first.
         table.stackRound({"9H", "8H"}, {"10S", "7S"}, {"2D"});
         table.startAndDeal();
-        play(table, 1);
+        table.hitThenStand(1);
         runUntilSettled(table);
         if (c.danish)
             speakDanish(form);
@@ -149,7 +142,7 @@ TEST(RoundStart, ACappedBetStaysDownWhenTheCashGrowsAgain) {
     form.HScroll1->setValue(100);
     table.stackRound({"10H", "7H"}, {"10S", "9S"});
     table.startAndDeal();
-    play(table, 0);
+    table.hitThenStand(0);
     runUntilSettled(table);
     ASSERT_EQ(table.status(), QStringLiteral("YOU WIN"));
     ASSERT_EQ(table.cash(), QStringLiteral("80"));
@@ -293,7 +286,7 @@ TEST(OpeningDeal, ADealersTwoCard21IsNoNatural) {
     EXPECT_TRUE(form.Command1->isEnabled());
     EXPECT_FALSE(form.Timer2->isEnabled());
 
-    play(table, 0);
+    table.hitThenStand(0);
     runUntilSettled(table);
     EXPECT_EQ(table.status(), QStringLiteral("YOU LOSE"));
     EXPECT_EQ(table.cash(), QStringLiteral("990"));
@@ -497,7 +490,7 @@ TEST(DealersTurn, RevealsThenDrawsWhileBehindAndBelowSeventeen) {
         Form1& form = table.open();
         table.stackRound(c.dealer, c.player, c.rest);
         table.startAndDeal();
-        play(table, c.hits);
+        table.hitThenStand(c.hits);
         const qsizetype sounds = table.sound.played.size();
 
         EXPECT_EQ(runUntilSettled(table), c.settledAfter);
@@ -654,7 +647,7 @@ TEST(Settlement, ShowsTheResultAndMovesTheBetOnce) {
             form.HScroll1->setValue(30);
             table.stackRound(c.dealer, c.player, c.rest);
             table.startAndDeal();
-            play(table, c.hits);
+            table.hitThenStand(c.hits);
             const qsizetype sounds = table.sound.played.size();
 
             runUntilSettled(table);

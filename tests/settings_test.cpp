@@ -32,38 +32,6 @@ int dealSounds(const Table& table) {
     return static_cast<int>(table.sound.played.count(QStringLiteral("deal.wav")));
 }
 
-// What the player can see of a round's end.
-struct RoundResult {
-    QString status, cash, playerTotal, dealerTotal, won, lost;
-    QStringList dealerRanks, playerRanks;
-    int deckIndex = 0;
-    bool operator==(const RoundResult&) const = default;
-};
-
-void PrintTo(const RoundResult& r, std::ostream* os) {
-    *os << r.status.toStdString() << ", cash " << r.cash.toStdString() << ", player "
-        << r.playerTotal.toStdString() << " (" << r.playerRanks.join(' ').toStdString()
-        << "), dealer " << r.dealerTotal.toStdString() << " ("
-        << r.dealerRanks.join(' ').toStdString() << "), won " << r.won.toStdString() << ", lost "
-        << r.lost.toStdString() << ", deck index " << r.deckIndex;
-}
-
-RoundResult resultOf(Form1& form) {
-    RoundResult r;
-    r.status = form.Label5->caption();
-    r.cash = form.Label10->caption();
-    r.playerTotal = form.Label3->caption();
-    r.dealerTotal = form.Label4->caption();
-    r.won = form.Label9->caption();
-    r.lost = form.Label8->caption();
-    r.deckIndex = form.DeckIndex;
-    for (int i = 0; i < 5; ++i) {
-        r.dealerRanks.append(form.Label1[i]->caption());
-        r.playerRanks.append(form.Label2[i]->caption());
-    }
-    return r;
-}
-
 // Everything a click could disturb, to show that it disturbed nothing.
 struct TableState {
     RoundResult round;
@@ -117,41 +85,6 @@ TableState stateOf(Table& table) {
     return s;
 }
 
-// A stacked round: the player hits `hits` times, then stands if the turn is still on.
-struct Round {
-    const char* name;
-    QStringList dealer, player, rest;
-    int hits;
-    const char* englishResult;
-    const char* danishResult;
-};
-
-// clang-format off
-const Round Won{"won", {"10H", "7S"}, {"5D", "6C"}, {"9H"}, 1, "YOU WIN", "DU VANDT"};
-const Round Lost{"lost", {"5H", "6S"}, {"10D", "9C"}, {"2C", "3D", "4H"}, 0,
-                 "YOU LOSE", "DU TABTE"};
-const Round Tied{"tied", {"10H", "8S"}, {"10D", "8C"}, {}, 0, "SAME", "LIGE"};
-const Round Natural{"natural", {"9S", "7C"}, {"AH", "KD"}, {}, 0, "Black Jack", "Black Jack"};
-const Round Bust{"bust", {"10H", "7S"}, {"10D", "6C"}, {"KH"}, 1, "YOU LOSE", "DU TABTE"};
-// The dealer shows five cards and the player wins 19 to 14.
-const Round FiveDealerCards{"five", {"2H", "3H"}, {"10D", "9C"}, {"2S", "3S", "4H"}, 0,
-                            "YOU WIN", "DU VANDT"};
-// clang-format on
-
-void playTurn(Table& table, const Round& round) {
-    for (int i = 0; i < round.hits; ++i)
-        table->Command1->press();
-    table->Command2->press();
-}
-
-RoundResult play(Table& table, const Round& round) {
-    table.stackRound(round.dealer, round.player, round.rest);
-    table.startAndDeal();
-    playTurn(table, round);
-    table.runToIdle();
-    return resultOf(table.form());
-}
-
 } // namespace
 
 // --- English and Danish ----------------------------------------------------------------------
@@ -185,7 +118,7 @@ TEST(Language, FlagsWriteTheFiveCaptionsOfTheirLanguage) {
 TEST(Language, SwitchRewritesOnlyTheFiveCaptions) {
     Table table;
     Form1& form = table.open();
-    table.stackRound(Lost.dealer, Lost.player, Lost.rest);
+    table.stackRound(Lost);
     table.startAndDeal();
     const TableState before = stateOf(table);
 
@@ -224,7 +157,7 @@ TEST(Language, SwitchBeforeTheFirstRoundRelabelsTheHiddenButtons) {
     speakDanish(form);
     EXPECT_EQ(form.Command1->caption(), "&1  EN TIL");
 
-    table.stackRound(Lost.dealer, Lost.player, Lost.rest);
+    table.stackRound(Lost);
     form.Command3->press();
     EXPECT_EQ(table.status(), "Blander kort");
     EXPECT_FALSE(form.Command1->isHidden());
@@ -237,7 +170,7 @@ TEST(Language, SwitchBeforeTheFirstRoundRelabelsTheHiddenButtons) {
 TEST(Language, SwitchDuringTheDealKeepsDealingThenSaysDinTur) {
     Table table;
     Form1& form = table.open();
-    table.stackRound(Lost.dealer, Lost.player, Lost.rest);
+    table.stackRound(Lost);
     form.Command3->press();
     table.advance(2000);
     ASSERT_EQ(table.status(), "Dealing");
@@ -258,9 +191,9 @@ TEST(Language, ResultFollowsTheLanguageAtTheSettlement) {
             Form1& form = table.open();
             if (!toDanish)
                 speakDanish(form);
-            table.stackRound(round->dealer, round->player, round->rest);
+            table.stackRound(*round);
             table.startAndDeal();
-            playTurn(table, *round);
+            table.hitThenStand(round->hits);
             // The dealer's turn is on; the settlement has not run yet.
             toDanish ? speakDanish(form) : speakEnglish(form);
             table.runToIdle();
@@ -297,7 +230,7 @@ TEST(Sounds, UntickingMidDealSilencesTheRestAndTickingAgainSoundsTheNextDraw) {
 TEST(Sounds, NaturalPlaysFourDealsTheRevealThenYouWin) {
     Table table;
     table.open();
-    EXPECT_EQ(play(table, Natural).status, "Black Jack");
+    EXPECT_EQ(table.playRound(Natural).status, "Black Jack");
     EXPECT_EQ(table.sound.played,
               QStringList({"shuffle1.wav", "shuffle2.wav", "deal.wav", "deal.wav", "deal.wav",
                            "deal.wav", "deal.wav", "youwin.wav"}));
@@ -308,13 +241,13 @@ TEST(Sounds, RoundsPlayTheSameInSilenceWithTheOptionOff) {
         SCOPED_TRACE(round->name);
         Table loud;
         loud.open();
-        const RoundResult expected = play(loud, *round);
+        const RoundResult expected = loud.playRound(*round);
         EXPECT_EQ(expected.status, round->englishResult);
 
         Table quiet;
         quiet.open();
         quiet->Check1->setChecked(false);
-        EXPECT_EQ(play(quiet, *round), expected);
+        EXPECT_EQ(quiet.playRound(*round), expected);
         EXPECT_EQ(quiet.scheduler.now(), loud.scheduler.now());
         EXPECT_EQ(quiet.sound.played, QStringList({"shuffle1.wav"}));
     }
@@ -355,7 +288,7 @@ TEST(CardBacks, ChoiceBeforeTheFirstRoundShowsOnlyInTheDeckSlotUntilTheDeal) {
         EXPECT_TRUE(form.Picture1[0]->isHidden());
         EXPECT_EQ(form.Picture1[k]->picture().get(), design); // the choice keeps its design
 
-        table.stackRound(Lost.dealer, Lost.player, Lost.rest);
+        table.stackRound(Lost);
         table.startAndDeal();
         EXPECT_FALSE(form.Picture1[0]->isHidden());
         EXPECT_EQ(form.Picture1[0]->picture().get(), design);
@@ -365,11 +298,11 @@ TEST(CardBacks, ChoiceBeforeTheFirstRoundShowsOnlyInTheDeckSlotUntilTheDeal) {
 TEST(CardBacks, ChoiceDuringThePlayersTurnShowsTheNewBackAndTheDealerStillTurnsItUp) {
     Table control;
     control.open();
-    const RoundResult expected = play(control, Lost);
+    const RoundResult expected = control.playRound(Lost);
 
     Table table;
     Form1& form = table.open();
-    table.stackRound(Lost.dealer, Lost.player, Lost.rest);
+    table.stackRound(Lost);
     table.startAndDeal();
     chooseBack(form, 7);
     EXPECT_EQ(form.Picture1[0]->picture(), form.Picture1[7]->picture());
@@ -386,11 +319,11 @@ TEST(CardBacks, ChoiceDuringThePlayersTurnShowsTheNewBackAndTheDealerStillTurnsI
 TEST(CardBacks, ChoiceAfterTheRevealTurnsTheHoleCardUpAgainAndChangesNoResult) {
     Table control;
     control.open();
-    const RoundResult expected = play(control, Lost); // dealer 11 draws 2, 3 and 4 to 20
+    const RoundResult expected = control.playRound(Lost); // dealer 11 draws 2, 3 and 4 to 20
 
     Table table;
     Form1& form = table.open();
-    table.stackRound(Lost.dealer, Lost.player, Lost.rest);
+    table.stackRound(Lost);
     table.startAndDeal();
     form.Command2->press();
     table.advance(500);
@@ -421,7 +354,7 @@ TEST(CardBacks, ChoiceAfterTheRevealTurnsTheHoleCardUpAgainAndChangesNoResult) {
 TEST(CardBacks, ChoiceAfterTheRoundTurnsTheHoleCardDownUntilTheNextStart) {
     Table table;
     Form1& form = table.open();
-    const RoundResult before = play(table, Lost);
+    const RoundResult before = table.playRound(Lost);
     ASSERT_EQ(form.Picture1[0]->picture(), faceOf(form, "5H"));
 
     chooseBack(form, 9);
@@ -431,7 +364,7 @@ TEST(CardBacks, ChoiceAfterTheRoundTurnsTheHoleCardDownUntilTheNextStart) {
     EXPECT_EQ(resultOf(form), before);
     EXPECT_TRUE(table.scheduler.idle());
 
-    table.stackRound(Tied.dealer, Tied.player);
+    table.stackRound(Tied);
     form.Command3->press();
     EXPECT_TRUE(form.Picture1[0]->isHidden());
 }
@@ -515,11 +448,11 @@ TEST(Help, BoxHoldsNineLinesInTheLanguageOfTheMoment) {
 TEST(Help, OpeningItDuringARoundChangesNothing) {
     Table control;
     control.open();
-    const RoundResult expected = play(control, Lost);
+    const RoundResult expected = control.playRound(Lost);
 
     Table table;
     Form1& form = table.open();
-    table.stackRound(Lost.dealer, Lost.player, Lost.rest);
+    table.stackRound(Lost);
     form.Command3->press();
     table.advance(2500); // two cards out
     for (int stage = 0; stage < 3; ++stage) {
@@ -568,7 +501,7 @@ TEST(Cheat, EachDoubleClickSwitchesTheMode) {
 TEST(Cheat, CashLabelWorksOnlyInCheatModeAndChangesOnlyTheCash) {
     Table table;
     Form1& form = table.open();
-    table.stackRound(Lost.dealer, Lost.player, Lost.rest);
+    table.stackRound(Lost);
     table.startAndDeal();
 
     TableState expected = stateOf(table);
@@ -587,7 +520,7 @@ TEST(Cheat, CashLabelWorksOnlyInCheatModeAndChangesOnlyTheCash) {
 TEST(Cheat, CashDuringThePlayersTurnIsWhatTheWinPaysOnto) {
     Table table;
     Form1& form = table.open();
-    table.stackRound(FiveDealerCards.dealer, FiveDealerCards.player, FiveDealerCards.rest);
+    table.stackRound(FiveDealerCards);
     table.startAndDeal();
     form.Label16->doubleClick();
     form.Label17->click();
@@ -601,7 +534,7 @@ TEST(Cheat, CashLeavesTheLoanTriggerRedAfterALossToZero) {
     Table table;
     table.writeCashFile("10\r\n0\r\n");
     Form1& form = table.open();
-    play(table, Lost); // the loan offer is answered No
+    table.playRound(Lost); // the loan offer is answered No
     ASSERT_EQ(table.cash(), "0");
     ASSERT_EQ(table.boxTexts(), QStringList({"Want to take a loan from our Casino bank?"}));
     const QColor red(255, 0, 0);
@@ -619,7 +552,7 @@ TEST(Cheat, CashKeepsTheDebtAndTheNextStartOffersTheRepayment) {
     table.writeCashFile("10\r\n0\r\n");
     Form1& form = table.open();
     table.dialogs.answer(true); // take the loan
-    play(table, Lost);
+    table.playRound(Lost);
     ASSERT_EQ(table.cash(), "1000");
     ASSERT_EQ(form.LoanDebt, 1000);
 
@@ -629,7 +562,7 @@ TEST(Cheat, CashKeepsTheDebtAndTheNextStartOffersTheRepayment) {
 
     const auto boxesBefore = table.dialogs.shown.size();
     table.dialogs.answer(true); // pay back
-    table.stackRound(Tied.dealer, Tied.player);
+    table.stackRound(Tied);
     form.Command3->press();
     ASSERT_GT(table.dialogs.shown.size(), boxesBefore);
     EXPECT_EQ(table.dialogs.shown[boxesBefore].text,
@@ -648,7 +581,7 @@ TEST(CardSlots, TouchWarningFollowsTheLanguageAtTheClick) {
     form.Picture1[0]->click();
     EXPECT_TRUE(table.dialogs.shown.empty());
 
-    play(table, FiveDealerCards);
+    table.playRound(FiveDealerCards);
     ASSERT_EQ(table.status(), "YOU WIN");
     // The cheat mode switched on and off again is off as at start.
     form.Label16->doubleClick();
@@ -683,7 +616,7 @@ TEST(CardSlots, TouchWarningFollowsTheLanguageAtTheClick) {
 TEST(CardSlots, DealerSlotsOneToFourIgnoreClicksInCheatMode) {
     Table table;
     Form1& form = table.open();
-    play(table, FiveDealerCards);
+    table.playRound(FiveDealerCards);
     form.Label16->doubleClick();
     table.dialogs.shown.clear();
     const TableState before = stateOf(table);
@@ -698,12 +631,12 @@ TEST(CardSlots, DealerSlotsOneToFourIgnoreClicksInCheatMode) {
 TEST(CardSlots, HoleCardPeekShowsTheFaceOnlyWhileCheaterIsOpen) {
     Table control;
     control.open();
-    const RoundResult expected = play(control, Lost);
+    const RoundResult expected = control.playRound(Lost);
 
     Table table;
     Form1& form = table.open();
     chooseBack(form, 7);
-    table.stackRound(Lost.dealer, Lost.player, Lost.rest);
+    table.stackRound(Lost);
     table.startAndDeal();
     form.Label16->doubleClick();
     table.dialogs.shown.clear();
@@ -725,7 +658,7 @@ TEST(CardSlots, HoleCardPeekShowsTheFaceOnlyWhileCheaterIsOpen) {
     EXPECT_EQ(form.Picture1[0]->picture(), form.Picture1[5]->picture());
     EXPECT_EQ(form.Picture1[0]->picture(), form.Picture1[7]->picture());
 
-    playTurn(table, Lost);
+    table.hitThenStand(Lost.hits);
     table.runToIdle();
     EXPECT_EQ(resultOf(form), expected);
     EXPECT_EQ(dealSounds(table), dealSounds(control));
@@ -779,7 +712,7 @@ TEST(CardSlots, DeckPeekBeforeTheFirstRoundShowsTheKingOfSpades) {
 TEST(CardSlots, PlayerSlotsNeverReact) {
     Table table;
     Form1& form = table.open();
-    table.stackRound(Won.dealer, Won.player, Won.rest);
+    table.stackRound(Won);
     table.startAndDeal();
     form.Command1->press(); // three player cards out
     for (bool cheat : {false, true}) {

@@ -213,22 +213,6 @@ TEST(OpeningDeal, DealsTheFirstCardAfterTwoSecondsThenEveryHalfSecond) {
     EXPECT_EQ(countOf(table.sound.played, Deal), 4);
 }
 
-TEST(OpeningDeal, SpeaksTheLanguageOfTheMomentEachTextIsWritten) {
-    Table table;
-    Form1& form = table.open();
-    table.stackRound({"KH", "9S"}, {"5C", "7D"});
-    speakDanish(form);
-    form.Command3->press();
-    table.advance(2000);
-    EXPECT_EQ(table.status(), QStringLiteral("Uddeler kort"));
-    speakEnglish(form);
-    table.advance(1000);
-    EXPECT_EQ(table.status(), QStringLiteral("Uddeler kort"));
-    speakDanish(form);
-    table.advance(500);
-    EXPECT_EQ(table.status(), QStringLiteral("Din Tur"));
-}
-
 TEST(OpeningDeal, ANaturalEndsThePlayersTurnAtOnceAndPaysTwiceTheBet) {
     for (const bool danish : {false, true}) {
         SCOPED_TRACE(danish ? "Danish" : "English");
@@ -704,27 +688,6 @@ TEST(Settlement, ANaturalAtTheTopBetAddsTwentyThousand) {
     EXPECT_EQ(table.status(), QStringLiteral("Black Jack"));
     EXPECT_EQ(table.cash(), QStringLiteral("60000"));
     EXPECT_TRUE(table.dialogs.shown.empty());
-}
-
-TEST(Settlement, TheResultFollowsTheLanguageAtItsTick) {
-    Table table;
-    Form1& form = table.open();
-    table.stackRound({"10H", "9H"}, {"10S", "7S"});
-    table.startAndDeal();
-    form.Command2->press();
-    table.advance(500); // the reveal starts the settlement
-    speakDanish(form);
-    runUntilSettled(table);
-    EXPECT_EQ(table.status(), QStringLiteral("DU TABTE"));
-
-    table.stackRound({"10H", "7H"}, {"10S", "9S"});
-    table.startAndDeal();
-    EXPECT_EQ(table.status(), QStringLiteral("Din Tur"));
-    form.Command2->press();
-    table.advance(500);
-    speakEnglish(form);
-    runUntilSettled(table);
-    EXPECT_EQ(table.status(), QStringLiteral("YOU WIN"));
 }
 
 namespace {

@@ -167,38 +167,74 @@ TEST(Language, SwitchBeforeTheFirstRoundRelabelsTheHiddenButtons) {
     EXPECT_EQ(table.status(), "Uddeler kort");
 }
 
-TEST(Language, SwitchDuringTheDealKeepsDealingThenSaysDinTur) {
-    Table table;
-    Form1& form = table.open();
-    table.stackRound(Lost);
-    form.Command3->press();
-    table.advance(2000);
-    ASSERT_EQ(table.status(), "Dealing");
+TEST(Language, DealTextsFollowTheLanguageAtTheirTick) {
+    // The deal's text is written at the first card and the turn's at the fourth; a switch in
+    // between rewrites neither.
+    enum class Flag { None, English, Danish };
+    const struct {
+        const char* name;
+        Flag atStart, afterTheFirstCard, afterTheThirdCard;
+        const char* dealing;
+    } cases[] = {
+        {"English, Danish from the first card", Flag::None, Flag::Danish, Flag::None, "Dealing"},
+        {"Danish, English from the first card, Danish again", Flag::Danish, Flag::English,
+         Flag::Danish, "Uddeler kort"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table table;
+        Form1& form = table.open();
+        const auto click = [&form](Flag flag) {
+            if (flag == Flag::English)
+                speakEnglish(form);
+            if (flag == Flag::Danish)
+                speakDanish(form);
+        };
+        table.stackRound({"KH", "9S"}, {"5C", "7D"});
+        click(c.atStart);
+        form.Command3->press();
+        table.advance(2000);
+        EXPECT_EQ(table.status(), c.dealing);
 
-    speakDanish(form);
-    EXPECT_EQ(table.status(), "Dealing");
-    table.advance(500 + 500);
-    EXPECT_EQ(table.status(), "Dealing");
-    table.advance(500);
-    EXPECT_EQ(table.status(), "Din Tur");
+        click(c.afterTheFirstCard);
+        EXPECT_EQ(table.status(), c.dealing);
+        table.advance(500 + 500);
+        EXPECT_EQ(table.status(), c.dealing);
+
+        click(c.afterTheThirdCard);
+        table.advance(500);
+        EXPECT_EQ(table.status(), "Din Tur");
+    }
 }
 
 TEST(Language, ResultFollowsTheLanguageAtTheSettlement) {
+    // Both moments fall in the dealer's turn, before the settlement's tick writes the result.
+    enum class Moment { AtTheStand, WithTheSettlementDue };
     for (const Round* round : {&Won, &Lost, &Tied}) {
-        for (bool toDanish : {true, false}) {
-            SCOPED_TRACE(std::string(round->name) + (toDanish ? " to Danish" : " to English"));
+        for (const Moment moment : {Moment::AtTheStand, Moment::WithTheSettlementDue}) {
             Table table;
             Form1& form = table.open();
-            if (!toDanish)
-                speakDanish(form);
-            table.stackRound(*round);
-            table.startAndDeal();
-            table.hitThenStand(round->hits);
-            // The dealer's turn is on; the settlement has not run yet.
-            toDanish ? speakDanish(form) : speakEnglish(form);
-            table.runToIdle();
-            EXPECT_EQ(table.status(),
-                      QString::fromUtf8(toDanish ? round->danishResult : round->englishResult));
+            // To Danish in one round, back to English in the next.
+            for (const bool toDanish : {true, false}) {
+                SCOPED_TRACE(
+                    std::string(round->name) +
+                    (moment == Moment::AtTheStand ? ", at the stand" : ", settlement due") +
+                    (toDanish ? ", to Danish" : ", to English"));
+                table.stackRound(*round);
+                table.startAndDeal();
+                EXPECT_EQ(table.status(), toDanish ? "Your Turn" : "Din Tur");
+                table.hitThenStand(round->hits);
+                if (moment == Moment::WithTheSettlementDue) {
+                    for (int step = 0; step < 10 && !form.Timer3->isEnabled(); ++step)
+                        table.advance(table.scheduler.nextDue());
+                    ASSERT_TRUE(form.Timer3->isEnabled());
+                }
+
+                toDanish ? speakDanish(form) : speakEnglish(form);
+                table.runToIdle();
+                EXPECT_EQ(table.status(),
+                          QString::fromUtf8(toDanish ? round->danishResult : round->englishResult));
+            }
         }
     }
 }

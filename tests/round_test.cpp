@@ -2,9 +2,7 @@
 // dealer's turn and the settlement, on the manual clock with stacked decks.
 
 #include "support/form_fixture.h"
-#include "table/cards.h"
 #include "table/round.h"
-#include "toolkit/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -827,13 +825,17 @@ TEST(Settlement, NothingMovesWhileItsBoxIsOpenAndTheTableOpensLast) {
 // --- Many rounds
 // ------------------------------------------------------------------------------------------
 
+// The rules of the table written out on their own, from the cards on the table and nothing of
+// the game's, to check whole rounds against.
 namespace {
+namespace model {
+
 int rankOf(const QString& code) {
     return code.mid(2).trimmed().toInt();
 }
 
-// The ace rule written out on its own: aces as 1, one of them as 11 when that fits.
-int modelTotal(const std::vector<int>& ranks) {
+// Aces as 1, one of them as 11 when that fits.
+int total(const std::vector<int>& ranks) {
     int sum = 0;
     bool ace = false;
     for (const int rank : ranks) {
@@ -842,6 +844,22 @@ int modelTotal(const std::vector<int>& ranks) {
     }
     return ace && sum + 10 <= 21 ? sum + 10 : sum;
 }
+
+enum class Result { Win, Loss, Tie };
+
+// A natural wins outright. Otherwise the higher score wins, where a total over 21 scores below
+// any other and the player's below the dealer's: a player over 21 loses whatever the dealer holds.
+Result result(bool natural, int player, int dealer) {
+    if (natural)
+        return Result::Win;
+    const int playerScore = player > 21 ? -1 : player;
+    const int dealerScore = dealer > 21 ? 0 : dealer;
+    if (playerScore == dealerScore)
+        return Result::Tie;
+    return playerScore > dealerScore ? Result::Win : Result::Loss;
+}
+
+} // namespace model
 } // namespace
 
 TEST(Soak, ThousandsOfRandomRoundsSettleOnceAndPayByTheTotals) {
@@ -877,7 +895,7 @@ TEST(Soak, ThousandsOfRandomRoundsSettleOnceAndPayByTheTotals) {
         repayAnswer = choices() % 2 == 0;
         loanAnswer = choices() % 4 != 0;
         loanOffered = false;
-        const double cashBefore = numberValue(table.cash());
+        const double cashBefore = table.cash().toDouble();
         const int betBefore = form.HScroll1->value();
         const std::int32_t debtBefore = form.LoanDebt;
         const int won = form.Label9->caption().toInt();
@@ -895,7 +913,7 @@ TEST(Soak, ThousandsOfRandomRoundsSettleOnceAndPayByTheTotals) {
             EXPECT_EQ(form.LoanDebt, 0);
             ++repayments;
         }
-        ASSERT_EQ(numberValue(table.cash()), cashStart);
+        ASSERT_EQ(table.cash().toDouble(), cashStart);
         const int bet =
             cashStart < betBefore && cashStart < 32500 ? static_cast<int>(cashStart) : betBefore;
         ASSERT_EQ(form.Label13->caption(), QString::number(bet));
@@ -915,20 +933,22 @@ TEST(Soak, ThousandsOfRandomRoundsSettleOnceAndPayByTheTotals) {
         table.runToIdle();
 
         // What the cards on the table say should have happened.
-        std::vector<int> player{rankOf(form.List2.list(2)), rankOf(form.List2.list(3))};
-        const bool natural = modelTotal(player) == 21;
+        std::vector<int> player{model::rankOf(form.List2.list(2)),
+                                model::rankOf(form.List2.list(3))};
+        const bool natural = model::total(player) == 21;
         for (int i = 0; i < hits; ++i)
-            player.push_back(rankOf(form.List2.list(4 + i)));
-        const int playerTotal = modelTotal(player);
-        std::vector<int> dealer{rankOf(form.List2.list(0)), rankOf(form.List2.list(1))};
+            player.push_back(model::rankOf(form.List2.list(4 + i)));
+        const int playerTotal = model::total(player);
+        std::vector<int> dealer{model::rankOf(form.List2.list(0)),
+                                model::rankOf(form.List2.list(1))};
         int draws = 0;
         if (!natural && playerTotal <= 21) {
-            while (modelTotal(dealer) < playerTotal && modelTotal(dealer) < 17 && draws < 3) {
+            while (model::total(dealer) < playerTotal && model::total(dealer) < 17 && draws < 3) {
                 ++draws;
-                dealer.push_back(rankOf(form.List2.list(3 + hits + draws)));
+                dealer.push_back(model::rankOf(form.List2.list(3 + hits + draws)));
             }
         }
-        const int dealerTotal = modelTotal(dealer);
+        const int dealerTotal = model::total(dealer);
         ASSERT_EQ(form.PlayerTotal, playerTotal);
         ASSERT_EQ(form.DealerTotal, dealerTotal);
         ASSERT_EQ(form.PlayerLastSlot, 1 + hits);
@@ -936,42 +956,42 @@ TEST(Soak, ThousandsOfRandomRoundsSettleOnceAndPayByTheTotals) {
         ASSERT_EQ(form.DeckIndex, 3 + hits + draws);
         ASSERT_LE(form.DeckIndex, 9);
 
-        const Outcome outcome = roundOutcome(natural, form.PlayerTotal, form.DealerTotal);
+        const model::Result result = model::result(natural, playerTotal, dealerTotal);
         const QStringList played = playedSince(table, sounds);
         const int wins = countOf(played, "youwin.wav");
         const int losses = countOf(played, "youlose.wav");
         const int ties = countOf(played, "shuffle1.wav");
         ASSERT_EQ(wins + losses + ties, 1);
         double expectedCash = cashStart;
-        switch (outcome) {
-        case Outcome::Win:
+        switch (result) {
+        case model::Result::Win:
             ASSERT_EQ(wins, 1);
             ASSERT_EQ(table.status(), natural ? "Black Jack" : "YOU WIN");
             expectedCash += natural ? 2 * bet : bet;
             ASSERT_EQ(form.Label9->caption().toInt(), won + 1);
             ASSERT_EQ(form.Label8->caption().toInt(), lost);
             break;
-        case Outcome::Loss:
+        case model::Result::Loss:
             ASSERT_EQ(losses, 1);
             ASSERT_EQ(table.status(), "YOU LOSE");
             expectedCash -= bet;
             ASSERT_EQ(form.Label9->caption().toInt(), won);
             ASSERT_EQ(form.Label8->caption().toInt(), lost + 1);
             break;
-        case Outcome::Tie:
+        case model::Result::Tie:
             ASSERT_EQ(ties, 1);
             ASSERT_EQ(table.status(), "SAME");
             ASSERT_EQ(form.Label9->caption().toInt(), won);
             ASSERT_EQ(form.Label8->caption().toInt(), lost);
             break;
         }
-        ASSERT_EQ(loanOffered, outcome == Outcome::Loss && expectedCash == 0);
+        ASSERT_EQ(loanOffered, result == model::Result::Loss && expectedCash == 0);
         if (loanOffered && loanAnswer) {
             expectedCash = 1000;
             ASSERT_EQ(form.Label13->caption(), QStringLiteral("50"));
             ++loans;
         }
-        ASSERT_EQ(numberValue(table.cash()), expectedCash);
+        ASSERT_EQ(table.cash().toDouble(), expectedCash);
 
         ASSERT_TRUE(table.scheduler.idle());
         ASSERT_FALSE(form.Timer1->isEnabled());

@@ -38,30 +38,7 @@ void expectBox(const MessageBox& box, const QString& text, MessageBox::Buttons b
     EXPECT_EQ(box.title, title) << box.text.toStdString();
 }
 
-// Stood on 17 against the dealer's 19.
-void loseRound(Table& table) {
-    table.stackRound({"10H", "9D"}, {"10S", "7C"});
-    table.startAndDeal();
-    table->Command2->press();
-    table.runToIdle();
-}
-
-// Stood on 19 against the dealer's 17.
-void winRound(Table& table) {
-    table.stackRound({"10H", "7D"}, {"10S", "9C"});
-    table.startAndDeal();
-    table->Command2->press();
-    table.runToIdle();
-}
-
 } // namespace
-
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-void PrintTo(const QColor& color, std::ostream* out) {
-    *out << "rgb(" << color.red() << ", " << color.green() << ", " << color.blue() << ")";
-}
 
 TEST(LoanPayback, AddsAQuarterAndRoundsDown) {
     EXPECT_EQ(loanPayback(1000), 1250);
@@ -104,7 +81,7 @@ TEST(LoanShark, LossToZeroTurnsTheTriggerRedAndLendsAThousandOnYes) {
         table.advance(5000); // no timer ticks behind the box: the round is settled once
     };
     table.dialogs.answer(true);
-    loseRound(table);
+    table.playRound(StoodOn17Against19);
 
     ASSERT_EQ(table.dialogs.shown.size(), 2u);
     expectBox(table.dialogs.shown[0], LoanOffer, MessageBox::Buttons::YesNo, MessageBox::Icon::None,
@@ -143,7 +120,7 @@ TEST(LoanShark, DeclinedLoanLeavesTheTableBrokeUntilTheTriggerIsClicked) {
     Table table;
     table.writeCashFile(cashFile("10"));
     Form1& form = table.open();
-    loseRound(table); // no answer queued: No
+    table.playRound(StoodOn17Against19); // no answer queued: No
 
     EXPECT_EQ(table.boxTexts(), QStringList{LoanOffer});
     EXPECT_EQ(table.cash(), "0");
@@ -325,7 +302,7 @@ TEST(Ladder, WinThatReaches2500RaisesTheLimitTo500WithOneBox) {
         wonWhileOpen = form.Label9->caption();
         startEnabledWhileOpen = form.Command3->isEnabled();
     };
-    winRound(table);
+    table.playRound(StoodOn19Against17);
 
     ASSERT_EQ(table.dialogs.shown.size(), 1u);
     expectBox(table.dialogs.shown[0], raiseBox(500), MessageBox::Buttons::Ok,
@@ -360,7 +337,7 @@ TEST(Ladder, RaisesToTheHighestRungReachedAndNeverTwice) {
         Form1& form = table.open();
         form.HScroll1->setMaximum(c.limit);
         form.HScroll1->setValue(c.bet);
-        winRound(table);
+        table.playRound(StoodOn19Against17);
         const std::string row = std::string(c.cash) + " at limit " + std::to_string(c.limit);
         EXPECT_EQ(table.cash(), QString::number(QString(c.cash).toInt() + c.bet)) << row;
         if (c.newLimit == 0) {
@@ -378,7 +355,7 @@ TEST(Ladder, OnlyAWonRoundClimbs) {
     Table table;
     table.writeCashFile(cashFile("3000"));
     Form1& form = table.open();
-    loseRound(table);
+    table.playRound(StoodOn17Against19);
     EXPECT_EQ(table.cash(), "2990");
     EXPECT_TRUE(table.dialogs.shown.empty());
     EXPECT_EQ(form.HScroll1->maximum(), 100);
@@ -393,7 +370,7 @@ TEST(Ladder, CheatCashIsCaughtUpByTheNextWin) {
     EXPECT_EQ(table.cash(), "10000");
     EXPECT_EQ(form.HScroll1->maximum(), 100) << "the cheat alone raises nothing";
 
-    winRound(table);
+    table.playRound(StoodOn19Against17);
     EXPECT_EQ(table.cash(), "10010");
     EXPECT_EQ(form.HScroll1->maximum(), 2500);
     EXPECT_EQ(table.boxTexts(), (QStringList{"CHEAT MODE ON", raiseBox(2500)}));
@@ -404,9 +381,7 @@ TEST(Ladder, NaturalPaysTwiceBeforeTheLadderLooks) {
     table.writeCashFile(cashFile("2400"));
     Form1& form = table.open();
     form.HScroll1->setValue(50);
-    table.stackRound({"10H", "7D"}, {"AS", "KC"});
-    table.startAndDeal();
-    table.runToIdle();
+    table.playRound(NaturalAgainst17);
     EXPECT_EQ(table.cash(), "2500");
     EXPECT_EQ(table.boxTexts(), QStringList{raiseBox(500)});
     EXPECT_EQ(form.HScroll1->maximum(), 500);

@@ -28,16 +28,14 @@ RoundState stateOf(Table& table) {
     return state;
 }
 
-} // namespace
-
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
+// Beside the type, where GoogleTest looks for it.
 void PrintTo(const RoundState& s, std::ostream* out) {
     *out << '{' << s.status.toStdString() << ", cash " << s.cash.toStdString() << ", won "
          << s.won.toStdString() << ", lost " << s.lost.toStdString() << ", deck " << s.deckIndex
          << ", cards " << s.cardsShown << ", sounds " << s.sounds << '}';
 }
+
+} // namespace
 
 TEST(BoxesMidRound, NothingMovesBehindAnOpenBoxAndTheRoundGoesOnWithTheTimeLeft) {
     enum class Stage { OpeningDeal, DealersTurn };

@@ -213,7 +213,7 @@ TEST(DeckIndex, EndsAtNineWhenBothHandsHoldFiveCards) {
     EXPECT_EQ(form.PlayerLastSlot, 4);
     EXPECT_EQ(form.DealerLastSlot, 4);
     EXPECT_EQ(form.DeckIndex, 9);
-    EXPECT_EQ(form.Picture1[4]->picture(), form.Picture3[cardIndex("4H")]->picture());
+    EXPECT_EQ(form.Picture1[4]->picture(), faceOf(form, "4H"));
     EXPECT_EQ(form.List2.list(9), cardCode(0, 3));
 }
 

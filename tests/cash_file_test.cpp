@@ -131,13 +131,6 @@ private:
 
 } // namespace
 
-void PrintTo(const QString& text, std::ostream* out) {
-    *out << '"' << text.toStdString() << '"';
-}
-void PrintTo(const QByteArray& bytes, std::ostream* out) {
-    *out << '"' << bytes.toPercentEncoding(" .-+").toStdString() << '"';
-}
-
 TEST(CashFileFormat, TwoLinesEndedByCrLf) {
     EXPECT_EQ(formatCashFile("2350", 1000),
               QByteArray("\x32\x33\x35\x30\x0D\x0A\x31\x30\x30\x30\x0D\x0A", 12));
@@ -262,10 +255,7 @@ TEST(CashFile, BlanksAroundTheCashCountForPlayAndGoWithTheFirstRound) {
     table.writeCashFile("  250 \r\n0\r\n");
     table.open();
     EXPECT_EQ(table.cash(), "  250 ");
-    table.stackRound({"10H", "9D"}, {"10S", "7C"}); // 19 beats 17
-    table.startAndDeal();
-    table->Command2->press();
-    table.runToIdle();
+    table.playRound(StoodOn17Against19);
     EXPECT_EQ(table.cash(), "240");
     table.close();
     EXPECT_EQ(table.readCashFile(), "240\r\n0\r\n");
@@ -404,7 +394,7 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
         Form1& form = table.open();
         form.show();
         if (c.danish)
-            form.Picture4[1]->click();
+            speakDanish(form);
         form.Label10->setCaption("9999");
         if (c.block == Block::ReadOnlyFileAndFolder)
             setMode(table.cashPath(), 0444);
@@ -489,10 +479,7 @@ TEST(CashFile, ReadsOnlyAtStartUpAndWritesOnlyAtClose) {
     Table table;
     table.writeCashFile("500\r\n0\r\n");
     table.open();
-    table.stackRound({"10H", "9D"}, {"10S", "7C"});
-    table.startAndDeal();
-    table->Command2->press();
-    table.runToIdle();
+    table.playRound(StoodOn17Against19);
     EXPECT_EQ(table.cash(), "490");
     EXPECT_EQ(table.readCashFile(), "500\r\n0\r\n"); // nothing saved after a round
     table.writeCashFile("1\r\n1\r\n");
@@ -505,10 +492,7 @@ TEST(CashFile, FifteenDigitCashStaysACashAfterAWin) {
     Table table;
     table.writeCashFile("999999999999999\r\n0\r\n");
     table.open();
-    table.stackRound({"10H", "7D"}, {"10S", "9C"}); // 19 beats 17
-    table.startAndDeal();
-    table->Command2->press();
-    table.runToIdle();
+    table.playRound(StoodOn19Against17);
     EXPECT_EQ(table.cash(), "1000000000000999");
     table.close();
     EXPECT_EQ(table.readCashFile(), "1000000000000999\r\n0\r\n");
@@ -521,7 +505,6 @@ TEST(CashFile, FifteenDigitCashStaysACashAfterAWin) {
 // Whatever cash the table shows after a round is saved, read back and shown again as the very
 // same text and amount, however large it has grown.
 TEST(CashFile, EveryCashARoundLeavesReadsBackAsItWasShown) {
-    enum class Outcome { Won, Lost, Natural };
     const QString largestDouble = QStringLiteral(
         "17976931348623157081452742373170435679807056752584499659891747680315726078002853876058955"
         "86327668781715404589535143824642343213268894641827684675467035375169860499105765512820762"
@@ -529,36 +512,30 @@ TEST(CashFile, EveryCashARoundLeavesReadsBackAsItWasShown) {
         "168738177180919299881250404026184124858368");
     const struct {
         QString file;
-        Outcome outcome;
+        const Round* round;
         QString shown;
         const char* what;
     } cases[] = {
-        {"2350", Outcome::Lost, "2340", "an everyday cash"},
-        {"\t250", Outcome::Won, "260", "a tab before the cash"},
-        {"12.75", Outcome::Won, "22", "a fraction in the file: its whole part"},
-        {"9007199254740992", Outcome::Won, "9007199254741992", "2^53, past which doubles skip"},
-        {"9007199254740993", Outcome::Lost, "9007199254739992", "an odd cash past 2^53"},
-        {"999999999999999500", Outcome::Won, "1000000000000000512", "growing past 18 digits"},
-        {"999999999999999500", Outcome::Natural, "1000000000000001536", "a natural past 18 digits"},
-        {"1000000000000000000000000000000", Outcome::Lost, "1000000000000000019884624838656",
+        {"2350", &StoodOn17Against19, "2340", "an everyday cash"},
+        {"\t250", &StoodOn19Against17, "260", "a tab before the cash"},
+        {"12.75", &StoodOn19Against17, "22", "a fraction in the file: its whole part"},
+        {"9007199254740992", &StoodOn19Against17, "9007199254741992",
+         "2^53, past which doubles skip"},
+        {"9007199254740993", &StoodOn17Against19, "9007199254739992", "an odd cash past 2^53"},
+        {"999999999999999500", &StoodOn19Against17, "1000000000000000512",
+         "growing past 18 digits"},
+        {"999999999999999500", &NaturalAgainst17, "1000000000000001536",
+         "a natural past 18 digits"},
+        {"1000000000000000000000000000000", &StoodOn17Against19, "1000000000000000019884624838656",
          "thirty-one digits, too large for the bet to move"},
-        {largestDouble, Outcome::Won, largestDouble, "the largest cash a double holds"},
+        {largestDouble, &StoodOn19Against17, largestDouble, "the largest cash a double holds"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Table table;
         table.writeCashFile(c.file.toLatin1() + "\r\n0\r\n");
         table.open();
-        if (c.outcome == Outcome::Natural)
-            table.stackRound({"10H", "7D"}, {"AS", "KC"});
-        else if (c.outcome == Outcome::Won)
-            table.stackRound({"10H", "7D"}, {"10S", "9C"}); // 19 beats 17
-        else
-            table.stackRound({"10H", "9D"}, {"10S", "7C"}); // 17 loses to 19
-        table.startAndDeal();
-        if (c.outcome != Outcome::Natural)
-            table->Command2->press();
-        table.runToIdle();
+        table.playRound(*c.round);
         EXPECT_EQ(table.cash(), c.shown);
         const double amount = numberValue(table.cash());
         table.close();

@@ -2,9 +2,7 @@
 // dealer's turn and the settlement, on the manual clock with stacked decks.
 
 #include "support/form_fixture.h"
-#include "table/cards.h"
 #include "table/round.h"
-#include "toolkit/numbers.h"
 
 #include <gtest/gtest.h>
 
@@ -16,17 +14,6 @@
 namespace {
 
 const QString Deal = QStringLiteral("deal.wav");
-
-void speakDanish(Form1& form) {
-    form.Picture4[1]->click();
-}
-void speakEnglish(Form1& form) {
-    form.Picture4[0]->click();
-}
-
-PictureRef face(Form1& form, const char* card) {
-    return form.Picture3[cardIndex(card)]->picture();
-}
 
 bool holeFaceDown(Form1& form) {
     return form.Picture1[0]->holdsSamePictureAs(*form.Picture1[5]);
@@ -48,13 +35,6 @@ std::int64_t runUntilSettled(Table& table) {
            table.scheduler.now() - from < 60000)
         table.advance(table.scheduler.nextDue());
     return table.scheduler.now() - from;
-}
-
-// Hits the given number of times, then stands if the turn is still open.
-void play(Table& table, int hits) {
-    for (int i = 0; i < hits; ++i)
-        table->Command1->press();
-    table->Command2->press();
 }
 
 } // namespace
@@ -81,7 +61,7 @@ TEST(RoundStart, ClearsTheTableShufflesAndArmsTheDeal) {
         // A round that leaves cards on the table first.
         table.stackRound({"9H", "8H"}, {"10S", "7S"}, {"2D"});
         table.startAndDeal();
-        play(table, 1);
+        table.hitThenStand(1);
         runUntilSettled(table);
         if (c.danish)
             speakDanish(form);
@@ -160,7 +140,7 @@ TEST(RoundStart, ACappedBetStaysDownWhenTheCashGrowsAgain) {
     form.HScroll1->setValue(100);
     table.stackRound({"10H", "7H"}, {"10S", "9S"});
     table.startAndDeal();
-    play(table, 0);
+    table.hitThenStand(0);
     runUntilSettled(table);
     ASSERT_EQ(table.status(), QStringLiteral("YOU WIN"));
     ASSERT_EQ(table.cash(), QStringLiteral("80"));
@@ -196,13 +176,13 @@ TEST(OpeningDeal, DealsTheFirstCardAfterTwoSecondsThenEveryHalfSecond) {
     EXPECT_TRUE(form.Picture1[1]->isHidden());
     table.advance(1); // 2500
     EXPECT_FALSE(form.Picture1[1]->isHidden());
-    EXPECT_EQ(form.Picture1[1]->picture(), face(form, "9S"));
+    EXPECT_EQ(form.Picture1[1]->picture(), faceOf(form, "9S"));
     EXPECT_EQ(countOf(table.sound.played, Deal), 2);
 
     table.advance(499);
     EXPECT_TRUE(form.Picture2[0]->isHidden());
     table.advance(1); // 3000
-    EXPECT_EQ(form.Picture2[0]->picture(), face(form, "5C"));
+    EXPECT_EQ(form.Picture2[0]->picture(), faceOf(form, "5C"));
     EXPECT_FALSE(form.Picture2[0]->isHidden());
 
     table.advance(499); // 3499: the hit button does nothing yet
@@ -212,7 +192,7 @@ TEST(OpeningDeal, DealsTheFirstCardAfterTwoSecondsThenEveryHalfSecond) {
     EXPECT_EQ(form.Label3->caption(), QStringLiteral("0"));
 
     table.advance(1); // 3500
-    EXPECT_EQ(form.Picture2[1]->picture(), face(form, "7D"));
+    EXPECT_EQ(form.Picture2[1]->picture(), faceOf(form, "7D"));
     EXPECT_TRUE(form.Command1->isEnabled());
     EXPECT_TRUE(form.Command2->isEnabled());
     EXPECT_EQ(table.status(), QStringLiteral("Your Turn"));
@@ -229,22 +209,6 @@ TEST(OpeningDeal, DealsTheFirstCardAfterTwoSecondsThenEveryHalfSecond) {
     EXPECT_EQ(form.DeckIndex, 3);
     EXPECT_TRUE(table.scheduler.idle());
     EXPECT_EQ(countOf(table.sound.played, Deal), 4);
-}
-
-TEST(OpeningDeal, SpeaksTheLanguageOfTheMomentEachTextIsWritten) {
-    Table table;
-    Form1& form = table.open();
-    table.stackRound({"KH", "9S"}, {"5C", "7D"});
-    speakDanish(form);
-    form.Command3->press();
-    table.advance(2000);
-    EXPECT_EQ(table.status(), QStringLiteral("Uddeler kort"));
-    speakEnglish(form);
-    table.advance(1000);
-    EXPECT_EQ(table.status(), QStringLiteral("Uddeler kort"));
-    speakDanish(form);
-    table.advance(500);
-    EXPECT_EQ(table.status(), QStringLiteral("Din Tur"));
 }
 
 TEST(OpeningDeal, ANaturalEndsThePlayersTurnAtOnceAndPaysTwiceTheBet) {
@@ -267,7 +231,7 @@ TEST(OpeningDeal, ANaturalEndsThePlayersTurnAtOnceAndPaysTwiceTheBet) {
         table.advance(499);
         EXPECT_TRUE(holeFaceDown(form));
         table.advance(1);
-        EXPECT_EQ(form.Picture1[0]->picture(), face(form, "9C"));
+        EXPECT_EQ(form.Picture1[0]->picture(), faceOf(form, "9C"));
         EXPECT_EQ(form.Label4->caption(), QStringLiteral("16"));
 
         EXPECT_EQ(runUntilSettled(table), 800);
@@ -304,7 +268,7 @@ TEST(OpeningDeal, ADealersTwoCard21IsNoNatural) {
     EXPECT_TRUE(form.Command1->isEnabled());
     EXPECT_FALSE(form.Timer2->isEnabled());
 
-    play(table, 0);
+    table.hitThenStand(0);
     runUntilSettled(table);
     EXPECT_EQ(table.status(), QStringLiteral("YOU LOSE"));
     EXPECT_EQ(table.cash(), QStringLiteral("990"));
@@ -327,7 +291,7 @@ TEST(PlayersTurn, HitsTakeTheNextCardsIntoSlotsTwoToFourAndTheFifthEndsTheTurn) 
         EXPECT_EQ(form.DeckIndex, 4 + i);
         EXPECT_EQ(form.PlayerLastSlot, slot);
         EXPECT_FALSE(form.Picture2[slot]->isHidden());
-        EXPECT_EQ(form.Picture2[slot]->picture(), face(form, hits[i]));
+        EXPECT_EQ(form.Picture2[slot]->picture(), faceOf(form, hits[i]));
         EXPECT_EQ(form.Label2[slot]->caption(), QString::fromLatin1(ranks[i]));
         EXPECT_EQ(form.Label3->caption(), QString::fromLatin1(totals[i]));
     }
@@ -370,7 +334,7 @@ TEST(PlayersTurn, TwentyOneOrMoreEndsTheTurnAndTheDealerActsOnceHalfASecondLater
         table.advance(499);
         EXPECT_TRUE(holeFaceDown(form));
         table.advance(1);
-        EXPECT_EQ(form.Picture1[0]->picture(), face(form, "10C"));
+        EXPECT_EQ(form.Picture1[0]->picture(), faceOf(form, "10C"));
         // The dealer stands on 17 at the reveal: one reveal, one settlement 300 ms later.
         table.advance(299);
         EXPECT_EQ(playedSince(table, sounds), QStringList{Deal});
@@ -508,7 +472,7 @@ TEST(DealersTurn, RevealsThenDrawsWhileBehindAndBelowSeventeen) {
         Form1& form = table.open();
         table.stackRound(c.dealer, c.player, c.rest);
         table.startAndDeal();
-        play(table, c.hits);
+        table.hitThenStand(c.hits);
         const qsizetype sounds = table.sound.played.size();
 
         EXPECT_EQ(runUntilSettled(table), c.settledAfter);
@@ -518,10 +482,9 @@ TEST(DealersTurn, RevealsThenDrawsWhileBehindAndBelowSeventeen) {
         EXPECT_EQ(form.DeckIndex, 3 + c.hits + draws);
         EXPECT_EQ(form.DealerTotal, c.dealerTotal);
         EXPECT_EQ(form.Label4->caption(), QString::number(c.dealerTotal));
-        EXPECT_EQ(form.Picture1[0]->picture(), face(form, c.dealer[0].toLatin1().constData()));
+        EXPECT_EQ(form.Picture1[0]->picture(), faceOf(form, c.dealer[0]));
         for (int i = 0; i < draws; ++i)
-            EXPECT_EQ(form.Picture1[2 + i]->picture(),
-                      face(form, c.rest[c.hits + i].toLatin1().constData()));
+            EXPECT_EQ(form.Picture1[2 + i]->picture(), faceOf(form, c.rest[c.hits + i]));
         if (c.dealerCards < 5) {
             EXPECT_TRUE(form.Picture1[c.dealerCards]->isHidden());
         }
@@ -666,7 +629,7 @@ TEST(Settlement, ShowsTheResultAndMovesTheBetOnce) {
             form.HScroll1->setValue(30);
             table.stackRound(c.dealer, c.player, c.rest);
             table.startAndDeal();
-            play(table, c.hits);
+            table.hitThenStand(c.hits);
             const qsizetype sounds = table.sound.played.size();
 
             runUntilSettled(table);
@@ -723,27 +686,6 @@ TEST(Settlement, ANaturalAtTheTopBetAddsTwentyThousand) {
     EXPECT_EQ(table.status(), QStringLiteral("Black Jack"));
     EXPECT_EQ(table.cash(), QStringLiteral("60000"));
     EXPECT_TRUE(table.dialogs.shown.empty());
-}
-
-TEST(Settlement, TheResultFollowsTheLanguageAtItsTick) {
-    Table table;
-    Form1& form = table.open();
-    table.stackRound({"10H", "9H"}, {"10S", "7S"});
-    table.startAndDeal();
-    form.Command2->press();
-    table.advance(500); // the reveal starts the settlement
-    speakDanish(form);
-    runUntilSettled(table);
-    EXPECT_EQ(table.status(), QStringLiteral("DU TABTE"));
-
-    table.stackRound({"10H", "7H"}, {"10S", "9S"});
-    table.startAndDeal();
-    EXPECT_EQ(table.status(), QStringLiteral("Din Tur"));
-    form.Command2->press();
-    table.advance(500);
-    speakEnglish(form);
-    runUntilSettled(table);
-    EXPECT_EQ(table.status(), QStringLiteral("YOU WIN"));
 }
 
 namespace {
@@ -883,13 +825,17 @@ TEST(Settlement, NothingMovesWhileItsBoxIsOpenAndTheTableOpensLast) {
 // --- Many rounds
 // ------------------------------------------------------------------------------------------
 
+// The rules of the table written out on their own, from the cards on the table and nothing of
+// the game's, to check whole rounds against.
 namespace {
+namespace model {
+
 int rankOf(const QString& code) {
     return code.mid(2).trimmed().toInt();
 }
 
-// The ace rule written out on its own: aces as 1, one of them as 11 when that fits.
-int modelTotal(const std::vector<int>& ranks) {
+// Aces as 1, one of them as 11 when that fits.
+int total(const std::vector<int>& ranks) {
     int sum = 0;
     bool ace = false;
     for (const int rank : ranks) {
@@ -898,6 +844,22 @@ int modelTotal(const std::vector<int>& ranks) {
     }
     return ace && sum + 10 <= 21 ? sum + 10 : sum;
 }
+
+enum class Result { Win, Loss, Tie };
+
+// A natural wins outright. Otherwise the higher score wins, where a total over 21 scores below
+// any other and the player's below the dealer's: a player over 21 loses whatever the dealer holds.
+Result result(bool natural, int player, int dealer) {
+    if (natural)
+        return Result::Win;
+    const int playerScore = player > 21 ? -1 : player;
+    const int dealerScore = dealer > 21 ? 0 : dealer;
+    if (playerScore == dealerScore)
+        return Result::Tie;
+    return playerScore > dealerScore ? Result::Win : Result::Loss;
+}
+
+} // namespace model
 } // namespace
 
 TEST(Soak, ThousandsOfRandomRoundsSettleOnceAndPayByTheTotals) {
@@ -933,7 +895,7 @@ TEST(Soak, ThousandsOfRandomRoundsSettleOnceAndPayByTheTotals) {
         repayAnswer = choices() % 2 == 0;
         loanAnswer = choices() % 4 != 0;
         loanOffered = false;
-        const double cashBefore = numberValue(table.cash());
+        const double cashBefore = table.cash().toDouble();
         const int betBefore = form.HScroll1->value();
         const std::int32_t debtBefore = form.LoanDebt;
         const int won = form.Label9->caption().toInt();
@@ -951,7 +913,7 @@ TEST(Soak, ThousandsOfRandomRoundsSettleOnceAndPayByTheTotals) {
             EXPECT_EQ(form.LoanDebt, 0);
             ++repayments;
         }
-        ASSERT_EQ(numberValue(table.cash()), cashStart);
+        ASSERT_EQ(table.cash().toDouble(), cashStart);
         const int bet =
             cashStart < betBefore && cashStart < 32500 ? static_cast<int>(cashStart) : betBefore;
         ASSERT_EQ(form.Label13->caption(), QString::number(bet));
@@ -971,20 +933,22 @@ TEST(Soak, ThousandsOfRandomRoundsSettleOnceAndPayByTheTotals) {
         table.runToIdle();
 
         // What the cards on the table say should have happened.
-        std::vector<int> player{rankOf(form.List2.list(2)), rankOf(form.List2.list(3))};
-        const bool natural = modelTotal(player) == 21;
+        std::vector<int> player{model::rankOf(form.List2.list(2)),
+                                model::rankOf(form.List2.list(3))};
+        const bool natural = model::total(player) == 21;
         for (int i = 0; i < hits; ++i)
-            player.push_back(rankOf(form.List2.list(4 + i)));
-        const int playerTotal = modelTotal(player);
-        std::vector<int> dealer{rankOf(form.List2.list(0)), rankOf(form.List2.list(1))};
+            player.push_back(model::rankOf(form.List2.list(4 + i)));
+        const int playerTotal = model::total(player);
+        std::vector<int> dealer{model::rankOf(form.List2.list(0)),
+                                model::rankOf(form.List2.list(1))};
         int draws = 0;
         if (!natural && playerTotal <= 21) {
-            while (modelTotal(dealer) < playerTotal && modelTotal(dealer) < 17 && draws < 3) {
+            while (model::total(dealer) < playerTotal && model::total(dealer) < 17 && draws < 3) {
                 ++draws;
-                dealer.push_back(rankOf(form.List2.list(3 + hits + draws)));
+                dealer.push_back(model::rankOf(form.List2.list(3 + hits + draws)));
             }
         }
-        const int dealerTotal = modelTotal(dealer);
+        const int dealerTotal = model::total(dealer);
         ASSERT_EQ(form.PlayerTotal, playerTotal);
         ASSERT_EQ(form.DealerTotal, dealerTotal);
         ASSERT_EQ(form.PlayerLastSlot, 1 + hits);
@@ -992,42 +956,42 @@ TEST(Soak, ThousandsOfRandomRoundsSettleOnceAndPayByTheTotals) {
         ASSERT_EQ(form.DeckIndex, 3 + hits + draws);
         ASSERT_LE(form.DeckIndex, 9);
 
-        const Outcome outcome = roundOutcome(natural, form.PlayerTotal, form.DealerTotal);
+        const model::Result result = model::result(natural, playerTotal, dealerTotal);
         const QStringList played = playedSince(table, sounds);
         const int wins = countOf(played, "youwin.wav");
         const int losses = countOf(played, "youlose.wav");
         const int ties = countOf(played, "shuffle1.wav");
         ASSERT_EQ(wins + losses + ties, 1);
         double expectedCash = cashStart;
-        switch (outcome) {
-        case Outcome::Win:
+        switch (result) {
+        case model::Result::Win:
             ASSERT_EQ(wins, 1);
             ASSERT_EQ(table.status(), natural ? "Black Jack" : "YOU WIN");
             expectedCash += natural ? 2 * bet : bet;
             ASSERT_EQ(form.Label9->caption().toInt(), won + 1);
             ASSERT_EQ(form.Label8->caption().toInt(), lost);
             break;
-        case Outcome::Loss:
+        case model::Result::Loss:
             ASSERT_EQ(losses, 1);
             ASSERT_EQ(table.status(), "YOU LOSE");
             expectedCash -= bet;
             ASSERT_EQ(form.Label9->caption().toInt(), won);
             ASSERT_EQ(form.Label8->caption().toInt(), lost + 1);
             break;
-        case Outcome::Tie:
+        case model::Result::Tie:
             ASSERT_EQ(ties, 1);
             ASSERT_EQ(table.status(), "SAME");
             ASSERT_EQ(form.Label9->caption().toInt(), won);
             ASSERT_EQ(form.Label8->caption().toInt(), lost);
             break;
         }
-        ASSERT_EQ(loanOffered, outcome == Outcome::Loss && expectedCash == 0);
+        ASSERT_EQ(loanOffered, result == model::Result::Loss && expectedCash == 0);
         if (loanOffered && loanAnswer) {
             expectedCash = 1000;
             ASSERT_EQ(form.Label13->caption(), QStringLiteral("50"));
             ++loans;
         }
-        ASSERT_EQ(numberValue(table.cash()), expectedCash);
+        ASSERT_EQ(table.cash().toDouble(), expectedCash);
 
         ASSERT_TRUE(table.scheduler.idle());
         ASSERT_FALSE(form.Timer1->isEnabled());

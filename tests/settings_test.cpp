@@ -22,57 +22,14 @@ const QString DanishRules = QStringLiteral(
 const QString EnglishTouch = QStringLiteral("Only dealer is allowed to touch the cards!  :-P");
 const QString DanishTouch = QStringLiteral("Kun kortgiveren må røre kortene TAK!  :-P");
 
-void english(Form1& form) {
-    form.Picture4[0]->click();
-}
-void danish(Form1& form) {
-    form.Picture4[1]->click();
-}
-
 // Opens the chooser and picks a design, as the player does.
 void chooseBack(Form1& form, int element) {
     form.Picture4[2]->click();
     form.Picture1[element]->click();
 }
 
-const Picture* faceOf(Form1& form, const QString& card) {
-    return form.Picture3[cardIndex(card)]->picture().get();
-}
-
 int dealSounds(const Table& table) {
     return static_cast<int>(table.sound.played.count(QStringLiteral("deal.wav")));
-}
-
-// What the player can see of a round's end.
-struct RoundResult {
-    QString status, cash, playerTotal, dealerTotal, won, lost;
-    QStringList dealerRanks, playerRanks;
-    int deckIndex = 0;
-    bool operator==(const RoundResult&) const = default;
-};
-
-void PrintTo(const RoundResult& r, std::ostream* os) {
-    *os << r.status.toStdString() << ", cash " << r.cash.toStdString() << ", player "
-        << r.playerTotal.toStdString() << " (" << r.playerRanks.join(' ').toStdString()
-        << "), dealer " << r.dealerTotal.toStdString() << " ("
-        << r.dealerRanks.join(' ').toStdString() << "), won " << r.won.toStdString() << ", lost "
-        << r.lost.toStdString() << ", deck index " << r.deckIndex;
-}
-
-RoundResult resultOf(Form1& form) {
-    RoundResult r;
-    r.status = form.Label5->caption();
-    r.cash = form.Label10->caption();
-    r.playerTotal = form.Label3->caption();
-    r.dealerTotal = form.Label4->caption();
-    r.won = form.Label9->caption();
-    r.lost = form.Label8->caption();
-    r.deckIndex = form.DeckIndex;
-    for (int i = 0; i < 5; ++i) {
-        r.dealerRanks.append(form.Label1[i]->caption());
-        r.playerRanks.append(form.Label2[i]->caption());
-    }
-    return r;
 }
 
 // Everything a click could disturb, to show that it disturbed nothing.
@@ -128,41 +85,6 @@ TableState stateOf(Table& table) {
     return s;
 }
 
-// A stacked round: the player hits `hits` times, then stands if the turn is still on.
-struct Round {
-    const char* name;
-    QStringList dealer, player, rest;
-    int hits;
-    const char* englishResult;
-    const char* danishResult;
-};
-
-// clang-format off
-const Round Won{"won", {"10H", "7S"}, {"5D", "6C"}, {"9H"}, 1, "YOU WIN", "DU VANDT"};
-const Round Lost{"lost", {"5H", "6S"}, {"10D", "9C"}, {"2C", "3D", "4H"}, 0,
-                 "YOU LOSE", "DU TABTE"};
-const Round Tied{"tied", {"10H", "8S"}, {"10D", "8C"}, {}, 0, "SAME", "LIGE"};
-const Round Natural{"natural", {"9S", "7C"}, {"AH", "KD"}, {}, 0, "Black Jack", "Black Jack"};
-const Round Bust{"bust", {"10H", "7S"}, {"10D", "6C"}, {"KH"}, 1, "YOU LOSE", "DU TABTE"};
-// The dealer shows five cards and the player wins 19 to 14.
-const Round FiveDealerCards{"five", {"2H", "3H"}, {"10D", "9C"}, {"2S", "3S", "4H"}, 0,
-                            "YOU WIN", "DU VANDT"};
-// clang-format on
-
-void playTurn(Table& table, const Round& round) {
-    for (int i = 0; i < round.hits; ++i)
-        table->Command1->press();
-    table->Command2->press();
-}
-
-RoundResult play(Table& table, const Round& round) {
-    table.stackRound(round.dealer, round.player, round.rest);
-    table.startAndDeal();
-    playTurn(table, round);
-    table.runToIdle();
-    return resultOf(table.form());
-}
-
 } // namespace
 
 // --- English and Danish ----------------------------------------------------------------------
@@ -188,7 +110,7 @@ TEST(Language, FlagsWriteTheFiveCaptionsOfTheirLanguage) {
     }
 
     // The Danish letters are the single code points, not look-alikes.
-    danish(form);
+    speakDanish(form);
     EXPECT_TRUE(form.Frame4->caption().contains(QChar(0x00E6)));
     EXPECT_TRUE(form.Label11->caption().contains(QChar(0x00E5)));
 }
@@ -196,11 +118,11 @@ TEST(Language, FlagsWriteTheFiveCaptionsOfTheirLanguage) {
 TEST(Language, SwitchRewritesOnlyTheFiveCaptions) {
     Table table;
     Form1& form = table.open();
-    table.stackRound(Lost.dealer, Lost.player, Lost.rest);
+    table.stackRound(Lost);
     table.startAndDeal();
     const TableState before = stateOf(table);
 
-    danish(form);
+    speakDanish(form);
 
     EXPECT_EQ(stateOf(table), before);
     EXPECT_EQ(form.Label5->caption(), "Your Turn");
@@ -232,10 +154,10 @@ TEST(Language, SwitchBeforeTheFirstRoundRelabelsTheHiddenButtons) {
     Form1& form = table.open();
     ASSERT_TRUE(form.Command1->isHidden());
 
-    danish(form);
+    speakDanish(form);
     EXPECT_EQ(form.Command1->caption(), "&1  EN TIL");
 
-    table.stackRound(Lost.dealer, Lost.player, Lost.rest);
+    table.stackRound(Lost);
     form.Command3->press();
     EXPECT_EQ(table.status(), "Blander kort");
     EXPECT_FALSE(form.Command1->isHidden());
@@ -245,38 +167,74 @@ TEST(Language, SwitchBeforeTheFirstRoundRelabelsTheHiddenButtons) {
     EXPECT_EQ(table.status(), "Uddeler kort");
 }
 
-TEST(Language, SwitchDuringTheDealKeepsDealingThenSaysDinTur) {
-    Table table;
-    Form1& form = table.open();
-    table.stackRound(Lost.dealer, Lost.player, Lost.rest);
-    form.Command3->press();
-    table.advance(2000);
-    ASSERT_EQ(table.status(), "Dealing");
+TEST(Language, DealTextsFollowTheLanguageAtTheirTick) {
+    // The deal's text is written at the first card and the turn's at the fourth; a switch in
+    // between rewrites neither.
+    enum class Flag { None, English, Danish };
+    const struct {
+        const char* name;
+        Flag atStart, afterTheFirstCard, afterTheThirdCard;
+        const char* dealing;
+    } cases[] = {
+        {"English, Danish from the first card", Flag::None, Flag::Danish, Flag::None, "Dealing"},
+        {"Danish, English from the first card, Danish again", Flag::Danish, Flag::English,
+         Flag::Danish, "Uddeler kort"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Table table;
+        Form1& form = table.open();
+        const auto click = [&form](Flag flag) {
+            if (flag == Flag::English)
+                speakEnglish(form);
+            if (flag == Flag::Danish)
+                speakDanish(form);
+        };
+        table.stackRound({"KH", "9S"}, {"5C", "7D"});
+        click(c.atStart);
+        form.Command3->press();
+        table.advance(2000);
+        EXPECT_EQ(table.status(), c.dealing);
 
-    danish(form);
-    EXPECT_EQ(table.status(), "Dealing");
-    table.advance(500 + 500);
-    EXPECT_EQ(table.status(), "Dealing");
-    table.advance(500);
-    EXPECT_EQ(table.status(), "Din Tur");
+        click(c.afterTheFirstCard);
+        EXPECT_EQ(table.status(), c.dealing);
+        table.advance(500 + 500);
+        EXPECT_EQ(table.status(), c.dealing);
+
+        click(c.afterTheThirdCard);
+        table.advance(500);
+        EXPECT_EQ(table.status(), "Din Tur");
+    }
 }
 
 TEST(Language, ResultFollowsTheLanguageAtTheSettlement) {
+    // Both moments fall in the dealer's turn, before the settlement's tick writes the result.
+    enum class Moment { AtTheStand, WithTheSettlementDue };
     for (const Round* round : {&Won, &Lost, &Tied}) {
-        for (bool toDanish : {true, false}) {
-            SCOPED_TRACE(std::string(round->name) + (toDanish ? " to Danish" : " to English"));
+        for (const Moment moment : {Moment::AtTheStand, Moment::WithTheSettlementDue}) {
             Table table;
             Form1& form = table.open();
-            if (!toDanish)
-                danish(form);
-            table.stackRound(round->dealer, round->player, round->rest);
-            table.startAndDeal();
-            playTurn(table, *round);
-            // The dealer's turn is on; the settlement has not run yet.
-            toDanish ? danish(form) : english(form);
-            table.runToIdle();
-            EXPECT_EQ(table.status(),
-                      QString::fromUtf8(toDanish ? round->danishResult : round->englishResult));
+            // To Danish in one round, back to English in the next.
+            for (const bool toDanish : {true, false}) {
+                SCOPED_TRACE(
+                    std::string(round->name) +
+                    (moment == Moment::AtTheStand ? ", at the stand" : ", settlement due") +
+                    (toDanish ? ", to Danish" : ", to English"));
+                table.stackRound(*round);
+                table.startAndDeal();
+                EXPECT_EQ(table.status(), toDanish ? "Your Turn" : "Din Tur");
+                table.hitThenStand(round->hits);
+                if (moment == Moment::WithTheSettlementDue) {
+                    for (int step = 0; step < 10 && !form.Timer3->isEnabled(); ++step)
+                        table.advance(table.scheduler.nextDue());
+                    ASSERT_TRUE(form.Timer3->isEnabled());
+                }
+
+                toDanish ? speakDanish(form) : speakEnglish(form);
+                table.runToIdle();
+                EXPECT_EQ(table.status(),
+                          QString::fromUtf8(toDanish ? round->danishResult : round->englishResult));
+            }
         }
     }
 }
@@ -308,7 +266,7 @@ TEST(Sounds, UntickingMidDealSilencesTheRestAndTickingAgainSoundsTheNextDraw) {
 TEST(Sounds, NaturalPlaysFourDealsTheRevealThenYouWin) {
     Table table;
     table.open();
-    EXPECT_EQ(play(table, Natural).status, "Black Jack");
+    EXPECT_EQ(table.playRound(Natural).status, "Black Jack");
     EXPECT_EQ(table.sound.played,
               QStringList({"shuffle1.wav", "shuffle2.wav", "deal.wav", "deal.wav", "deal.wav",
                            "deal.wav", "deal.wav", "youwin.wav"}));
@@ -319,13 +277,13 @@ TEST(Sounds, RoundsPlayTheSameInSilenceWithTheOptionOff) {
         SCOPED_TRACE(round->name);
         Table loud;
         loud.open();
-        const RoundResult expected = play(loud, *round);
+        const RoundResult expected = loud.playRound(*round);
         EXPECT_EQ(expected.status, round->englishResult);
 
         Table quiet;
         quiet.open();
         quiet->Check1->setChecked(false);
-        EXPECT_EQ(play(quiet, *round), expected);
+        EXPECT_EQ(quiet.playRound(*round), expected);
         EXPECT_EQ(quiet.scheduler.now(), loud.scheduler.now());
         EXPECT_EQ(quiet.sound.played, QStringList({"shuffle1.wav"}));
     }
@@ -342,7 +300,7 @@ TEST(CardBacks, ButtonOpensTheChooserAndOnlyAChoiceClosesIt) {
     form.Picture4[2]->click();
     EXPECT_FALSE(form.Frame4->isHidden());
     // Flags and the sounds option leave it open too.
-    danish(form);
+    speakDanish(form);
     form.Check1->setChecked(false);
     EXPECT_FALSE(form.Frame4->isHidden());
     form.Picture1[7]->click();
@@ -366,7 +324,7 @@ TEST(CardBacks, ChoiceBeforeTheFirstRoundShowsOnlyInTheDeckSlotUntilTheDeal) {
         EXPECT_TRUE(form.Picture1[0]->isHidden());
         EXPECT_EQ(form.Picture1[k]->picture().get(), design); // the choice keeps its design
 
-        table.stackRound(Lost.dealer, Lost.player, Lost.rest);
+        table.stackRound(Lost);
         table.startAndDeal();
         EXPECT_FALSE(form.Picture1[0]->isHidden());
         EXPECT_EQ(form.Picture1[0]->picture().get(), design);
@@ -376,11 +334,11 @@ TEST(CardBacks, ChoiceBeforeTheFirstRoundShowsOnlyInTheDeckSlotUntilTheDeal) {
 TEST(CardBacks, ChoiceDuringThePlayersTurnShowsTheNewBackAndTheDealerStillTurnsItUp) {
     Table control;
     control.open();
-    const RoundResult expected = play(control, Lost);
+    const RoundResult expected = control.playRound(Lost);
 
     Table table;
     Form1& form = table.open();
-    table.stackRound(Lost.dealer, Lost.player, Lost.rest);
+    table.stackRound(Lost);
     table.startAndDeal();
     chooseBack(form, 7);
     EXPECT_EQ(form.Picture1[0]->picture(), form.Picture1[7]->picture());
@@ -388,7 +346,7 @@ TEST(CardBacks, ChoiceDuringThePlayersTurnShowsTheNewBackAndTheDealerStillTurnsI
 
     form.Command2->press();
     table.advance(500);
-    EXPECT_EQ(form.Picture1[0]->picture().get(), faceOf(form, "5H"));
+    EXPECT_EQ(form.Picture1[0]->picture(), faceOf(form, "5H"));
     table.runToIdle();
     EXPECT_EQ(resultOf(form), expected);
     EXPECT_EQ(dealSounds(table), dealSounds(control));
@@ -397,22 +355,22 @@ TEST(CardBacks, ChoiceDuringThePlayersTurnShowsTheNewBackAndTheDealerStillTurnsI
 TEST(CardBacks, ChoiceAfterTheRevealTurnsTheHoleCardUpAgainAndChangesNoResult) {
     Table control;
     control.open();
-    const RoundResult expected = play(control, Lost); // dealer 11 draws 2, 3 and 4 to 20
+    const RoundResult expected = control.playRound(Lost); // dealer 11 draws 2, 3 and 4 to 20
 
     Table table;
     Form1& form = table.open();
-    table.stackRound(Lost.dealer, Lost.player, Lost.rest);
+    table.stackRound(Lost);
     table.startAndDeal();
     form.Command2->press();
     table.advance(500);
-    ASSERT_EQ(form.Picture1[0]->picture().get(), faceOf(form, "5H"));
+    ASSERT_EQ(form.Picture1[0]->picture(), faceOf(form, "5H"));
 
     chooseBack(form, 6);
     EXPECT_EQ(form.Picture1[0]->picture(), form.Picture1[6]->picture());
     const int deals = dealSounds(table);
 
     table.advance(500); // the reveal again, no draw
-    EXPECT_EQ(form.Picture1[0]->picture().get(), faceOf(form, "5H"));
+    EXPECT_EQ(form.Picture1[0]->picture(), faceOf(form, "5H"));
     EXPECT_EQ(form.Label1[0]->caption(), "5");
     EXPECT_EQ(form.Label4->caption(), "11");
     EXPECT_EQ(dealSounds(table), deals + 1);
@@ -432,8 +390,8 @@ TEST(CardBacks, ChoiceAfterTheRevealTurnsTheHoleCardUpAgainAndChangesNoResult) {
 TEST(CardBacks, ChoiceAfterTheRoundTurnsTheHoleCardDownUntilTheNextStart) {
     Table table;
     Form1& form = table.open();
-    const RoundResult before = play(table, Lost);
-    ASSERT_EQ(form.Picture1[0]->picture().get(), faceOf(form, "5H"));
+    const RoundResult before = table.playRound(Lost);
+    ASSERT_EQ(form.Picture1[0]->picture(), faceOf(form, "5H"));
 
     chooseBack(form, 9);
     EXPECT_FALSE(form.Picture1[0]->isHidden());
@@ -442,7 +400,7 @@ TEST(CardBacks, ChoiceAfterTheRoundTurnsTheHoleCardDownUntilTheNextStart) {
     EXPECT_EQ(resultOf(form), before);
     EXPECT_TRUE(table.scheduler.idle());
 
-    table.stackRound(Tied.dealer, Tied.player);
+    table.stackRound(Tied);
     form.Command3->press();
     EXPECT_TRUE(form.Picture1[0]->isHidden());
 }
@@ -526,11 +484,11 @@ TEST(Help, BoxHoldsNineLinesInTheLanguageOfTheMoment) {
 TEST(Help, OpeningItDuringARoundChangesNothing) {
     Table control;
     control.open();
-    const RoundResult expected = play(control, Lost);
+    const RoundResult expected = control.playRound(Lost);
 
     Table table;
     Form1& form = table.open();
-    table.stackRound(Lost.dealer, Lost.player, Lost.rest);
+    table.stackRound(Lost);
     form.Command3->press();
     table.advance(2500); // two cards out
     for (int stage = 0; stage < 3; ++stage) {
@@ -579,7 +537,7 @@ TEST(Cheat, EachDoubleClickSwitchesTheMode) {
 TEST(Cheat, CashLabelWorksOnlyInCheatModeAndChangesOnlyTheCash) {
     Table table;
     Form1& form = table.open();
-    table.stackRound(Lost.dealer, Lost.player, Lost.rest);
+    table.stackRound(Lost);
     table.startAndDeal();
 
     TableState expected = stateOf(table);
@@ -598,7 +556,7 @@ TEST(Cheat, CashLabelWorksOnlyInCheatModeAndChangesOnlyTheCash) {
 TEST(Cheat, CashDuringThePlayersTurnIsWhatTheWinPaysOnto) {
     Table table;
     Form1& form = table.open();
-    table.stackRound(FiveDealerCards.dealer, FiveDealerCards.player, FiveDealerCards.rest);
+    table.stackRound(FiveDealerCards);
     table.startAndDeal();
     form.Label16->doubleClick();
     form.Label17->click();
@@ -612,7 +570,7 @@ TEST(Cheat, CashLeavesTheLoanTriggerRedAfterALossToZero) {
     Table table;
     table.writeCashFile("10\r\n0\r\n");
     Form1& form = table.open();
-    play(table, Lost); // the loan offer is answered No
+    table.playRound(Lost); // the loan offer is answered No
     ASSERT_EQ(table.cash(), "0");
     ASSERT_EQ(table.boxTexts(), QStringList({"Want to take a loan from our Casino bank?"}));
     const QColor red(255, 0, 0);
@@ -630,7 +588,7 @@ TEST(Cheat, CashKeepsTheDebtAndTheNextStartOffersTheRepayment) {
     table.writeCashFile("10\r\n0\r\n");
     Form1& form = table.open();
     table.dialogs.answer(true); // take the loan
-    play(table, Lost);
+    table.playRound(Lost);
     ASSERT_EQ(table.cash(), "1000");
     ASSERT_EQ(form.LoanDebt, 1000);
 
@@ -640,7 +598,7 @@ TEST(Cheat, CashKeepsTheDebtAndTheNextStartOffersTheRepayment) {
 
     const auto boxesBefore = table.dialogs.shown.size();
     table.dialogs.answer(true); // pay back
-    table.stackRound(Tied.dealer, Tied.player);
+    table.stackRound(Tied);
     form.Command3->press();
     ASSERT_GT(table.dialogs.shown.size(), boxesBefore);
     EXPECT_EQ(table.dialogs.shown[boxesBefore].text,
@@ -659,7 +617,7 @@ TEST(CardSlots, TouchWarningFollowsTheLanguageAtTheClick) {
     form.Picture1[0]->click();
     EXPECT_TRUE(table.dialogs.shown.empty());
 
-    play(table, FiveDealerCards);
+    table.playRound(FiveDealerCards);
     ASSERT_EQ(table.status(), "YOU WIN");
     // The cheat mode switched on and off again is off as at start.
     form.Label16->doubleClick();
@@ -671,7 +629,7 @@ TEST(CardSlots, TouchWarningFollowsTheLanguageAtTheClick) {
         for (int turn = 0; turn < 2; ++turn) {
             inDanish = !inDanish;
             SCOPED_TRACE(std::to_string(slot) + (inDanish ? " Danish" : " English"));
-            inDanish ? danish(form) : english(form);
+            inDanish ? speakDanish(form) : speakEnglish(form);
             ASSERT_FALSE(form.Picture1[slot]->isHidden());
             const TableState before = stateOf(table);
             table.dialogs.shown.clear();
@@ -694,7 +652,7 @@ TEST(CardSlots, TouchWarningFollowsTheLanguageAtTheClick) {
 TEST(CardSlots, DealerSlotsOneToFourIgnoreClicksInCheatMode) {
     Table table;
     Form1& form = table.open();
-    play(table, FiveDealerCards);
+    table.playRound(FiveDealerCards);
     form.Label16->doubleClick();
     table.dialogs.shown.clear();
     const TableState before = stateOf(table);
@@ -709,12 +667,12 @@ TEST(CardSlots, DealerSlotsOneToFourIgnoreClicksInCheatMode) {
 TEST(CardSlots, HoleCardPeekShowsTheFaceOnlyWhileCheaterIsOpen) {
     Table control;
     control.open();
-    const RoundResult expected = play(control, Lost);
+    const RoundResult expected = control.playRound(Lost);
 
     Table table;
     Form1& form = table.open();
     chooseBack(form, 7);
-    table.stackRound(Lost.dealer, Lost.player, Lost.rest);
+    table.stackRound(Lost);
     table.startAndDeal();
     form.Label16->doubleClick();
     table.dialogs.shown.clear();
@@ -732,11 +690,11 @@ TEST(CardSlots, HoleCardPeekShowsTheFaceOnlyWhileCheaterIsOpen) {
     EXPECT_EQ(box.buttons, MessageBox::Buttons::Ok);
     EXPECT_EQ(box.icon, MessageBox::Icon::None);
     EXPECT_EQ(box.title, "Black Jack");
-    EXPECT_EQ(whileOpen, std::vector<const Picture*>{faceOf(form, "5H")});
+    EXPECT_EQ(whileOpen, std::vector<const Picture*>{faceOf(form, "5H").get()});
     EXPECT_EQ(form.Picture1[0]->picture(), form.Picture1[5]->picture());
     EXPECT_EQ(form.Picture1[0]->picture(), form.Picture1[7]->picture());
 
-    playTurn(table, Lost);
+    table.hitThenStand(Lost.hits);
     table.runToIdle();
     EXPECT_EQ(resultOf(form), expected);
     EXPECT_EQ(dealSounds(table), dealSounds(control));
@@ -758,16 +716,17 @@ TEST(CardSlots, DeckPeekShowsTheCardTheNextDealTakes) {
     form.Picture1[11]->click(); // the player's next hit
     EXPECT_EQ(form.Picture1[11]->picture(), form.Picture1[5]->picture());
     form.Command1->press();
-    EXPECT_EQ(form.Picture2[2]->picture().get(), faceOf(form, "5C"));
+    EXPECT_EQ(form.Picture2[2]->picture(), faceOf(form, "5C"));
 
     form.Command2->press();
     table.advance(500);         // the reveal
     form.Picture1[11]->click(); // the dealer's next draw
     EXPECT_EQ(form.Picture1[11]->picture(), form.Picture1[5]->picture());
     table.advance(500);
-    EXPECT_EQ(form.Picture1[2]->picture().get(), faceOf(form, "8D"));
+    EXPECT_EQ(form.Picture1[2]->picture(), faceOf(form, "8D"));
 
-    EXPECT_EQ(peeked, (std::vector<const Picture*>{faceOf(form, "5C"), faceOf(form, "8D")}));
+    EXPECT_EQ(peeked,
+              (std::vector<const Picture*>{faceOf(form, "5C").get(), faceOf(form, "8D").get()}));
     table.runToIdle();
     EXPECT_EQ(table.status(), "YOU LOSE"); // 17 against 19
 }
@@ -789,7 +748,7 @@ TEST(CardSlots, DeckPeekBeforeTheFirstRoundShowsTheKingOfSpades) {
 TEST(CardSlots, PlayerSlotsNeverReact) {
     Table table;
     Form1& form = table.open();
-    table.stackRound(Won.dealer, Won.player, Won.rest);
+    table.stackRound(Won);
     table.startAndDeal();
     form.Command1->press(); // three player cards out
     for (bool cheat : {false, true}) {

@@ -24,10 +24,6 @@ QColor pixelAt(const QImage& image, int x, int y) {
 
 } // namespace
 
-void PrintTo(const QColor& color, std::ostream* out) {
-    *out << "rgb(" << color.red() << ", " << color.green() << ", " << color.blue() << ")";
-}
-
 TEST(StartUp, TimesEveryStageTimerAndLeavesThemAllOff) {
     Table table;
     Form1& form = table.open();

@@ -16,6 +16,41 @@ int cardIndex(const QString& name) {
     return 13 * suit + rank;
 }
 
+void speakEnglish(Form1& form) {
+    form.Picture4[0]->click();
+}
+void speakDanish(Form1& form) {
+    form.Picture4[1]->click();
+}
+
+const PictureRef& faceOf(const Form1& form, const QString& card) {
+    return form.Picture3[cardIndex(card)]->picture();
+}
+
+RoundResult resultOf(const Form1& form) {
+    RoundResult r;
+    r.status = form.Label5->caption();
+    r.cash = form.Label10->caption();
+    r.playerTotal = form.Label3->caption();
+    r.dealerTotal = form.Label4->caption();
+    r.won = form.Label9->caption();
+    r.lost = form.Label8->caption();
+    r.deckIndex = form.DeckIndex;
+    for (int i = 0; i < 5; ++i) {
+        r.dealerRanks.append(form.Label1[i]->caption());
+        r.playerRanks.append(form.Label2[i]->caption());
+    }
+    return r;
+}
+
+void PrintTo(const RoundResult& r, std::ostream* os) {
+    *os << r.status.toStdString() << ", cash " << r.cash.toStdString() << ", player "
+        << r.playerTotal.toStdString() << " (" << r.playerRanks.join(' ').toStdString()
+        << "), dealer " << r.dealerTotal.toStdString() << " ("
+        << r.dealerRanks.join(' ').toStdString() << "), won " << r.won.toStdString() << ", lost "
+        << r.lost.toStdString() << ", deck index " << r.deckIndex;
+}
+
 Table::Table() = default;
 Table::~Table() = default;
 
@@ -79,6 +114,20 @@ void Table::stackRound(const QStringList& dealer, const QStringList& player,
 void Table::startAndDeal() {
     m_form->Command3->press();
     scheduler.advance(2000 + 3 * 500);
+}
+
+void Table::hitThenStand(int hits) {
+    for (int i = 0; i < hits; ++i)
+        m_form->Command1->press();
+    m_form->Command2->press();
+}
+
+RoundResult Table::playRound(const Round& round) {
+    stackRound(round);
+    startAndDeal();
+    hitThenStand(round.hits);
+    runToIdle();
+    return resultOf(*m_form);
 }
 
 void Table::runToIdle() {

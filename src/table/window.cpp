@@ -242,10 +242,10 @@ void Form1::BuildControls() {
     Frame4->raise(); // lies over everything on the table while shown
 
     for (int i = 0; i < 5; ++i) {
-        Label1[i] = new Label(this, i);
+        Label1[i] = new Label(this);
         place(Label1[i], dealerRankLabel(i));
         Label1[i]->setCaption(QStringLiteral("Label1"));
-        Label2[i] = new Label(this, i);
+        Label2[i] = new Label(this);
         place(Label2[i], playerRankLabel(i));
         Label2[i]->setCaption(QStringLiteral("Label2"));
     }
@@ -257,9 +257,9 @@ void Form1::BuildControls() {
         Picture3[i] = box;
     }
     for (int i = 0; i < 2; ++i) {
-        Frame1[i] = new Frame(this, i);
+        Frame1[i] = new Frame(this);
         place(Frame1[i], unusedFrame(i));
-        Frame2[i] = new Frame(this, i);
+        Frame2[i] = new Frame(this);
         place(Frame2[i], unusedFrame(2 + i));
     }
 

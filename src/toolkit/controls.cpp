@@ -45,7 +45,7 @@ void setColors(QWidget* widget, const QColor& back, const QColor& fore) {
     fillBackground(widget);
 }
 
-Label::Label(QWidget* parent, int index) : QLabel(parent), m_index(index) {
+Label::Label(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setWordWrap(true);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);

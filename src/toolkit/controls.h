@@ -19,9 +19,8 @@ void setColors(QWidget* widget, const QColor& back, const QColor& fore);
 
 class Label : public QLabel {
 public:
-    Label(QWidget* parent, int index = 0);
+    explicit Label(QWidget* parent);
 
-    int index() const { return m_index; }
     QString caption() const { return text(); }
     void setCaption(const QString& caption) { setText(caption); }
     QColor foreColor() const { return palette().color(QPalette::WindowText); }
@@ -36,7 +35,6 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
-    int m_index;
     bool m_releaseEndsDoubleClick = false;
 };
 
@@ -78,8 +76,7 @@ protected:
 // A frame with a caption along its top border, painted the same on every platform style.
 class Frame : public QWidget {
 public:
-    explicit Frame(QWidget* parent, int index = 0) : QWidget(parent), m_index(index) {}
-    int index() const { return m_index; }
+    explicit Frame(QWidget* parent) : QWidget(parent) {}
     QString caption() const { return m_caption; }
     void setCaption(const QString& caption);
 
@@ -87,7 +84,6 @@ protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
-    int m_index;
     QString m_caption;
 };
 

@@ -35,7 +35,6 @@ class PictureBox : public QWidget {
 public:
     PictureBox(QWidget* parent, int index = 0);
 
-    int index() const { return m_index; }
     const PictureRef& picture() const { return m_picture; }
     void setPicture(PictureRef picture);
     // Takes over the picture object of another box.

@@ -13,10 +13,8 @@
 class Picture {
 public:
     explicit Picture(QString resource) : m_resource(std::move(resource)) {}
-    explicit Picture(QPixmap pixmap) : m_pixmap(std::move(pixmap)), m_decoded(true) {}
 
     const QPixmap& pixmap() const;
-    QSize size() const { return pixmap().size(); }
 
 private:
     QString m_resource;

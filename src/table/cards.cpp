@@ -6,6 +6,8 @@
 #include "table/form1.h"
 #include "toolkit/numbers.h"
 
+#include <array>
+
 QString cardCode(int suit, int rank) {
     return QString::number(suit) + messageNumber(rank);
 }
@@ -44,22 +46,21 @@ void Form1::PrepareRound() {
     Label5->setCaption(QString());
     DeckIndex = -1;
     List1.clear();
+    // Card 13 * suit + rank, the same order as the face images.
     for (int suit = 0; suit < 4; ++suit)
         for (int rank = 0; rank < 13; ++rank)
-            DeckNames[13 * suit + rank] = cardCode(suit, rank);
-    for (const QString& code : DeckNames)
-        List1.addItem(code);
+            List1.addItem(cardCode(suit, rank));
 }
 
 void Form1::ShuffleDeck() {
     List2.clear();
     m_services.random.reseed(static_cast<float>(m_services.clock.secondsSinceMidnight()));
-    CardUsed.fill(0);
+    std::array<bool, 52> cardUsed{};
     for (int place = 0; place < 52; ++place) {
         int k = shuffleIndex(m_services.random.next());
-        while (CardUsed[k] != 0)
+        while (cardUsed[k])
             k = shuffleIndex(m_services.random.next());
-        CardUsed[k] = 1;
+        cardUsed[k] = true;
         List2.addItem(List1.list(k));
     }
 }

@@ -88,10 +88,8 @@ public:
     std::int16_t DealerTotal = 0;
     std::int16_t DeckIndex = 0;
     std::int32_t LoanDebt = 0;
-    std::array<QString, 52> DeckNames;
     std::array<QString, 13> RankNames;
     std::array<std::int16_t, 13> RankPoints{};
-    std::array<std::int16_t, 52> CardUsed{};
 
     // --- Procedures, by the file that defines them ----------------------------------------------
     // The design's private procedures are public too, so that tests can run them one by one.

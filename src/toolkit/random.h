@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QTime>
-
 #include <cstdint>
 #include <deque>
 #include <random>
@@ -37,25 +35,4 @@ public:
 private:
     std::deque<float> m_values;
     MersenneRandom m_fallback;
-};
-
-// Seconds since midnight, with their fraction.
-class Clock {
-public:
-    virtual ~Clock() = default;
-    virtual double secondsSinceMidnight() = 0;
-};
-
-class SystemClock : public Clock {
-public:
-    double secondsSinceMidnight() override {
-        return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
-    }
-};
-
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(double seconds = 43200.0) : seconds(seconds) {}
-    double secondsSinceMidnight() override { return seconds; }
-    double seconds;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "toolkit/clock.h"
 #include "toolkit/dialogs.h"
 #include "toolkit/random.h"
 #include "toolkit/sound.h"

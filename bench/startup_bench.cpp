@@ -1,6 +1,9 @@
 // Times constructing and showing the game's window against a bare Qt window, in one process.
 // Prints the median of each and their ratio.
 
+#include "support/doubles/manual_scheduler.h"
+#include "support/doubles/recorded_sound.h"
+#include "support/doubles/scripted_dialogs.h"
 #include "table/form1.h"
 
 #include <QApplication>

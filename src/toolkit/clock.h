@@ -15,10 +15,3 @@ public:
         return QTime::currentTime().msecsSinceStartOfDay() / 1000.0;
     }
 };
-
-class FixedClock : public Clock {
-public:
-    explicit FixedClock(double seconds = 43200.0) : seconds(seconds) {}
-    double secondsSinceMidnight() override { return seconds; }
-    double seconds;
-};

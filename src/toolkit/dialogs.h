@@ -2,10 +2,6 @@
 
 #include <QString>
 
-#include <deque>
-#include <functional>
-#include <vector>
-
 class QWidget;
 
 // Modal message boxes. Line breaks in a text are single carriage returns.
@@ -32,18 +28,4 @@ public:
 
 private:
     QWidget* m_parent = nullptr;
-};
-
-// The tests' boxes: records every box and gives the answers queued (No when none is left).
-class ScriptedDialogs : public Dialogs {
-public:
-    bool show(const MessageBox& box) override;
-    void answer(bool yes) { m_answers.push_back(yes); }
-
-    std::vector<MessageBox> shown;
-    // Runs while a box is open, before it is answered.
-    std::function<void(const MessageBox&)> whileOpen;
-
-private:
-    std::deque<bool> m_answers;
 };

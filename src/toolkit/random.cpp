@@ -1,6 +1,7 @@
 #include "toolkit/random.h"
 
 #include <bit>
+#include <cstdint>
 
 void MersenneRandom::reseed(float seconds) {
     m_engine.seed(std::bit_cast<std::uint32_t>(seconds));
@@ -9,13 +10,4 @@ void MersenneRandom::reseed(float seconds) {
 float MersenneRandom::next() {
     // 24 random bits scaled by 2^-24: exact in a float and at most 1 - 2^-24, never 1.0.
     return static_cast<float>(m_engine() >> 8) * (1.0f / 16777216.0f);
-}
-
-float QueuedRandom::next() {
-    ++draws;
-    if (m_values.empty())
-        return m_fallback.next();
-    const float value = m_values.front();
-    m_values.pop_front();
-    return value;
 }

@@ -52,10 +52,3 @@ private:
     std::unique_ptr<QThread> m_thread;
     QObject* m_player = nullptr; // lives on m_thread
 };
-
-// The tests' sound: remembers the names played.
-class RecordedSound : public Sound {
-public:
-    void play(const QString& fileName) override { played.append(fileName); }
-    QStringList played;
-};

@@ -3,6 +3,11 @@
 // A table to play on in tests: the real window with a manual clock, scripted boxes, recorded
 // sounds, a stackable deck and its own folder for the cash file.
 
+#include "support/doubles/fixed_clock.h"
+#include "support/doubles/manual_scheduler.h"
+#include "support/doubles/queued_random.h"
+#include "support/doubles/recorded_sound.h"
+#include "support/doubles/scripted_dialogs.h"
 #include "support/printers.h"
 #include "table/form1.h"
 

@@ -268,13 +268,13 @@ struct RealTable {
         form.show();
         QTest::qWait(1200); // the start-up shuffle ends
         stackDeck(random, {"10S", "7D", "AH", "KH"});
-        form.Command3->press();
+        form.Command3->clickAsPlayer();
         ASSERT_TRUE(QTest::qWaitFor([this] { return form.Command3->isEnabled(); }, 10000));
         QTest::qWait(900);
         stackDeck(random, {"10C", "9D", "10H", "2C"});
-        form.Command3->press();
+        form.Command3->clickAsPlayer();
         ASSERT_TRUE(QTest::qWaitFor([this] { return form.Command2->isEnabled(); }, 10000));
-        form.Command2->press();
+        form.Command2->clickAsPlayer();
         ASSERT_TRUE(QTest::qWaitFor([this] { return form.Command3->isEnabled(); }, 10000));
         QTest::qWait(1000); // the last sound ends
     }

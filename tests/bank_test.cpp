@@ -107,7 +107,7 @@ TEST(LoanShark, LossToZeroTurnsTheTriggerRedAndLendsAThousandOnYes) {
     // Lose it all again: the second loan owes 2000.
     form.Label10->setCaption("0");
     table.dialogs.answer(true);
-    form.Label15->click();
+    form.Label15->clickAsPlayer();
     ASSERT_EQ(table.dialogs.shown.size(), 4u);
     EXPECT_EQ(table.dialogs.shown[3].text, debtBox("2000"));
     EXPECT_EQ(form.LoanDebt, 2000);
@@ -130,7 +130,7 @@ TEST(LoanShark, DeclinedLoanLeavesTheTableBrokeUntilTheTriggerIsClicked) {
     EXPECT_TRUE(form.Command3->isEnabled());
 
     table.dialogs.answer(true);
-    form.Label15->click();
+    form.Label15->clickAsPlayer();
     EXPECT_EQ(table.boxTexts(), (QStringList{LoanOffer, LoanOffer, debtBox("1000")}));
     EXPECT_EQ(table.cash(), "1000");
     EXPECT_EQ(form.LoanDebt, 1000);
@@ -142,7 +142,7 @@ TEST(LoanShark, OffersOnlyWhileTheCashReadsExactlyZero) {
         Form1& form = table.open();
         form.Label10->setCaption(cash);
         table.dialogs.answer(true);
-        form.Label15->click();
+        form.Label15->clickAsPlayer();
         EXPECT_TRUE(table.dialogs.shown.empty()) << '"' << cash << '"';
         EXPECT_EQ(table.cash(), cash);
         EXPECT_EQ(form.LoanDebt, 0);
@@ -157,7 +157,7 @@ TEST(LoanShark, LoanSetsTheTopLimitBackTo100AndTheBetTo50) {
     form.HScroll1->setValue(5000);
     form.Label10->setCaption("0");
     table.dialogs.answer(true);
-    form.Label15->click();
+    form.Label15->clickAsPlayer();
     EXPECT_EQ(form.HScroll1->maximum(), 100);
     EXPECT_EQ(form.HScroll1->value(), 50);
     EXPECT_EQ(form.Label13->caption(), "50");
@@ -170,7 +170,7 @@ TEST(LoanShark, NoLoanThatWouldCarryTheDebtPast32Bits) {
         table.writeCashFile(cashFile("0", "2147482648"));
         Form1& form = table.open();
         table.dialogs.answer(true);
-        form.Label15->click();
+        form.Label15->clickAsPlayer();
         EXPECT_TRUE(table.dialogs.shown.empty());
         EXPECT_EQ(table.cash(), "0");
         EXPECT_EQ(form.LoanDebt, 2147482648);
@@ -183,7 +183,7 @@ TEST(LoanShark, NoLoanThatWouldCarryTheDebtPast32Bits) {
         table.writeCashFile(cashFile("0", "2147482647"));
         Form1& form = table.open();
         table.dialogs.answer(true);
-        form.Label15->click();
+        form.Label15->clickAsPlayer();
         EXPECT_EQ(table.boxTexts(), (QStringList{LoanOffer, debtBox("2147483647")}));
         EXPECT_EQ(form.LoanDebt, 2147483647);
     }
@@ -208,7 +208,7 @@ TEST(LoanRepayment, OfferedOnceTheCashIsEnoughAndTakesTheDebtWithAQuarter) {
         Form1& form = table.open();
         table.dialogs.answer(true);
         table.dialogs.answer(true);
-        form.Command3->press();
+        form.Command3->clickAsPlayer();
         const std::string row = std::string(c.cash) + " with debt " + c.debt;
         EXPECT_EQ(table.cash(), c.cashAfter) << row;
         if (!c.offered) {
@@ -236,19 +236,19 @@ TEST(LoanRepayment, DeclinedOfferComesBackAtTheNextStartAndTheNextRun) {
     // A tie: 18 against 18, so the cash doesn't move.
     table.stackRound({"10H", "8D"}, {"10S", "8C"});
     table.startAndDeal();
-    form.Command2->press();
+    form.Command2->clickAsPlayer();
     table.runToIdle();
     EXPECT_EQ(table.boxTexts(), QStringList{RepaymentOffer});
     EXPECT_EQ(table.cash(), "3000");
     EXPECT_EQ(form.LoanDebt, 1000);
 
-    form.Command3->press();
+    form.Command3->clickAsPlayer();
     EXPECT_EQ(table.boxTexts(), (QStringList{RepaymentOffer, RepaymentOffer}));
 
     table.close(); // mid-deal: the debt is saved as it stands
     EXPECT_EQ(table.readCashFile(), cashFile("3000", "1000"));
     table.open();
-    table->Command3->press();
+    table->Command3->clickAsPlayer();
     EXPECT_EQ(table.boxTexts().size(), 3);
     EXPECT_EQ(table.boxTexts().last(), RepaymentOffer);
 }
@@ -261,7 +261,7 @@ TEST(LoanRepayment, BetCapSeesTheRepaidCash) {
     form.HScroll1->setValue(5000);
     table.dialogs.answer(true);
     table.dialogs.answer(true);
-    form.Command3->press();
+    form.Command3->clickAsPlayer();
     EXPECT_EQ(table.cash(), "2500");
     EXPECT_EQ(form.HScroll1->value(), 2500);
     EXPECT_EQ(form.Label13->caption(), "2500");
@@ -278,7 +278,7 @@ TEST(LoanRepayment, OpeningDealCountsFromTheAnswer) {
         EXPECT_NE(table.status(), "Dealing");
     };
     table.dialogs.answer(true);
-    form.Command3->press();
+    form.Command3->clickAsPlayer();
     table.dialogs.whileOpen = nullptr;
     ASSERT_EQ(table.dialogs.shown.size(), 2u);
 
@@ -364,9 +364,9 @@ TEST(Ladder, OnlyAWonRoundClimbs) {
 TEST(Ladder, CheatCashIsCaughtUpByTheNextWin) {
     Table table;
     Form1& form = table.open();
-    form.Label16->doubleClick();
+    form.Label16->doubleClickAsPlayer();
     ASSERT_EQ(table.boxTexts(), QStringList{"CHEAT MODE ON"});
-    form.Label17->click();
+    form.Label17->clickAsPlayer();
     EXPECT_EQ(table.cash(), "10000");
     EXPECT_EQ(form.HScroll1->maximum(), 100) << "the cheat alone raises nothing";
 

@@ -45,30 +45,32 @@ TEST(BoxesMidRound, NothingMovesBehindAnOpenBoxAndTheRoundGoesOnWithTheTimeLeft)
         std::function<void(Form1&)> open;
         const char* what;
     } cases[] = {
-        {Stage::OpeningDeal, false, [](Form1& f) { f.Label11->click(); }, "help box, deal"},
-        {Stage::DealersTurn, false, [](Form1& f) { f.Label11->click(); }, "help box, dealer"},
-        {Stage::OpeningDeal, false, [](Form1& f) { f.Picture1[11]->click(); },
+        {Stage::OpeningDeal, false, [](Form1& f) { f.Label11->clickAsPlayer(); }, "help box, deal"},
+        {Stage::DealersTurn, false, [](Form1& f) { f.Label11->clickAsPlayer(); },
+         "help box, dealer"},
+        {Stage::OpeningDeal, false, [](Form1& f) { f.Picture1[11]->clickAsPlayer(); },
          "touch warning, deal"},
-        {Stage::DealersTurn, false, [](Form1& f) { f.Picture1[0]->click(); },
+        {Stage::DealersTurn, false, [](Form1& f) { f.Picture1[0]->clickAsPlayer(); },
          "touch warning, dealer"},
-        {Stage::OpeningDeal, true, [](Form1& f) { f.Picture1[0]->click(); },
+        {Stage::OpeningDeal, true, [](Form1& f) { f.Picture1[0]->clickAsPlayer(); },
          "hole-card peek, deal"},
-        {Stage::DealersTurn, true, [](Form1& f) { f.Picture1[11]->click(); }, "deck peek, dealer"},
+        {Stage::DealersTurn, true, [](Form1& f) { f.Picture1[11]->clickAsPlayer(); },
+         "deck peek, dealer"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Table table;
         Form1& form = table.open();
         if (c.cheat)
-            form.Label16->doubleClick();
+            form.Label16->doubleClickAsPlayer();
         // The dealer's 15 draws the 4 and beats the player's 18 with 19.
         table.stackRound({"10H", "5D"}, {"10S", "8C"}, {"4C"});
         if (c.stage == Stage::OpeningDeal) {
-            form.Command3->press();
+            form.Command3->clickAsPlayer();
             table.advance(2000 + 500 + 200); // two cards out, the third due in 300 ms
         } else {
             table.startAndDeal();
-            form.Command2->press();
+            form.Command2->clickAsPlayer();
             table.advance(500 + 200); // the hole card up, the draw due in 300 ms
         }
         const qsizetype boxesBefore = table.dialogs.shown.size();
@@ -90,7 +92,7 @@ TEST(BoxesMidRound, NothingMovesBehindAnOpenBoxAndTheRoundGoesOnWithTheTimeLeft)
 
         table.runToIdle();
         if (c.stage == Stage::OpeningDeal)
-            form.Command2->press();
+            form.Command2->clickAsPlayer();
         table.runToIdle();
         EXPECT_EQ(table.status(), "YOU LOSE");
         EXPECT_EQ(form.Label8->caption(), "1");

@@ -157,7 +157,7 @@ TEST(Shuffle, ReseedsFromTheClockEveryTime) {
 
     // A round start shuffles once, and so reseeds once.
     table.clock.seconds = 100.75;
-    form.Command3->press();
+    form.Command3->clickAsPlayer();
     EXPECT_EQ(table.random.reseeds, (std::vector<float>{3723.25f, 86399.5f, 100.75f}));
 }
 
@@ -208,7 +208,7 @@ TEST(DeckIndex, EndsAtNineWhenBothHandsHoldFiveCards) {
     table.stackRound({"2H", "2D"}, {"2C", "3C"}, {"4C", "5C", "6C", "3H", "3D", "4H"});
     table.startAndDeal();
     for (int i = 0; i < 3; ++i)
-        form.Command1->press();
+        form.Command1->clickAsPlayer();
     table.runToIdle();
     EXPECT_EQ(form.PlayerLastSlot, 4);
     EXPECT_EQ(form.DealerLastSlot, 4);
@@ -332,12 +332,12 @@ TEST(TotalLabels, ShowZeroAtTheRoundStartEvenAfterAFiveCardRound) {
     table.stackRound({"2H", "2D"}, {"2C", "3C"}, {"4C", "5C", "6C", "3H", "3D", "4H"});
     table.startAndDeal();
     for (int i = 0; i < 3; ++i)
-        form.Command1->press();
+        form.Command1->clickAsPlayer();
     table.runToIdle();
     ASSERT_EQ(form.PlayerLastSlot, 4);
     ASSERT_EQ(form.DealerLastSlot, 4);
 
-    form.Command3->press();
+    form.Command3->clickAsPlayer();
     EXPECT_EQ(form.Label3->caption(), QStringLiteral("0"));
     EXPECT_EQ(form.Label4->caption(), QStringLiteral("0"));
     EXPECT_EQ(form.PlayerTotal, 0);

@@ -299,7 +299,7 @@ TEST(CashFile, NegativeCashFromTheFileIsBrokeAndGetsTheLoan) {
     table.writeCashFile("-50\r\n0\r\n");
     Form1& form = table.open();
     table.dialogs.answer(true);
-    form.Label15->click();
+    form.Label15->clickAsPlayer();
     EXPECT_EQ(table.cash(), "1000");
     EXPECT_EQ(form.LoanDebt, 1000);
 }
@@ -469,7 +469,7 @@ TEST(CashFile, ClosingDuringTheDealSavesTheCashWithoutThatRoundsStake) {
     table.writeCashFile("500\r\n0\r\n");
     table.open();
     table.stackRound({"10H", "9D"}, {"10S", "7C"});
-    table->Command3->press();
+    table->Command3->clickAsPlayer();
     table.advance(2500); // two cards out
     table.close();
     EXPECT_EQ(table.readCashFile(), "500\r\n0\r\n");

@@ -68,7 +68,7 @@ TEST(RoundStart, ClearsTheTableShufflesAndArmsTheDeal) {
         form.Check1->setChecked(c.sounds);
         const qsizetype sounds = table.sound.played.size();
 
-        form.Command3->press();
+        form.Command3->clickAsPlayer();
 
         EXPECT_EQ(table.status(), QString::fromUtf8(c.status));
         EXPECT_EQ(playedSince(table, sounds),
@@ -97,8 +97,8 @@ TEST(RoundStart, ClearsTheTableShufflesAndArmsTheDeal) {
 TEST(RoundStart, TwoQuickPressesStartOneRound) {
     Table table;
     Form1& form = table.open();
-    form.Command3->press();
-    form.Command3->press();
+    form.Command3->clickAsPlayer();
+    form.Command3->clickAsPlayer();
     EXPECT_EQ(table.random.reseeds.size(), 1u);
     EXPECT_EQ(countOf(table.sound.played, "shuffle2.wav"), 1);
 
@@ -125,7 +125,7 @@ TEST(RoundStart, CapsTheBetAtTheCashOnly) {
         form.Label10->setCaption(QString::fromLatin1(c.cash));
         form.HScroll1->setValue(c.bet);
 
-        form.Command3->press();
+        form.Command3->clickAsPlayer();
 
         EXPECT_EQ(form.HScroll1->value(), c.capped);
         EXPECT_EQ(form.Label13->caption(), QString::number(c.capped));
@@ -145,7 +145,7 @@ TEST(RoundStart, ACappedBetStaysDownWhenTheCashGrowsAgain) {
     ASSERT_EQ(table.status(), QStringLiteral("YOU WIN"));
     ASSERT_EQ(table.cash(), QStringLiteral("80"));
 
-    form.Command3->press();
+    form.Command3->clickAsPlayer();
     EXPECT_EQ(form.HScroll1->value(), 40);
     EXPECT_EQ(form.Label13->caption(), QStringLiteral("40"));
 }
@@ -157,7 +157,7 @@ TEST(OpeningDeal, DealsTheFirstCardAfterTwoSecondsThenEveryHalfSecond) {
     Table table;
     Form1& form = table.open();
     table.stackRound({"KH", "9S"}, {"5C", "7D"});
-    form.Command3->press();
+    form.Command3->clickAsPlayer();
 
     table.advance(1999);
     EXPECT_TRUE(form.Picture1[0]->isHidden());
@@ -186,7 +186,7 @@ TEST(OpeningDeal, DealsTheFirstCardAfterTwoSecondsThenEveryHalfSecond) {
     EXPECT_FALSE(form.Picture2[0]->isHidden());
 
     table.advance(499); // 3499: the hit button does nothing yet
-    form.Command1->press();
+    form.Command1->clickAsPlayer();
     EXPECT_EQ(form.DeckIndex, 2);
     EXPECT_FALSE(form.Command2->isEnabled());
     EXPECT_EQ(form.Label3->caption(), QStringLiteral("0"));
@@ -286,7 +286,7 @@ TEST(PlayersTurn, HitsTakeTheNextCardsIntoSlotsTwoToFourAndTheFifthEndsTheTurn) 
     const char* ranks[] = {"2", "3", "4"};
     const char* totals[] = {"7", "10", "14"};
     for (int i = 0; i < 3; ++i) {
-        form.Command1->press();
+        form.Command1->clickAsPlayer();
         const int slot = 2 + i;
         EXPECT_EQ(form.DeckIndex, 4 + i);
         EXPECT_EQ(form.PlayerLastSlot, slot);
@@ -320,7 +320,7 @@ TEST(PlayersTurn, TwentyOneOrMoreEndsTheTurnAndTheDealerActsOnceHalfASecondLater
         table.stackRound({"10C", "7C"}, c.player, c.hits);
         table.startAndDeal();
         for (qsizetype i = 0; i < c.hits.size(); ++i)
-            form.Command1->press();
+            form.Command1->clickAsPlayer();
 
         EXPECT_EQ(form.PlayerLastSlot, c.lastSlot);
         EXPECT_EQ(form.Label3->caption(), QString::fromLatin1(c.total));
@@ -362,9 +362,9 @@ TEST(PlayersTurn, ARefusedHitOnlyPlaysTheDealSound) {
             table.stackRound({"10C", "7C"}, c.player, c.hits + QStringList{"KD"});
             table.startAndDeal();
             for (qsizetype i = 0; i < c.hits.size(); ++i)
-                form.Command1->press();
+                form.Command1->clickAsPlayer();
             if (c.stand)
-                form.Command2->press();
+                form.Command2->clickAsPlayer();
             form.Check1->setChecked(sounds);
             const auto deckIndex = form.DeckIndex;
             const auto lastSlot = form.PlayerLastSlot;
@@ -395,7 +395,7 @@ TEST(PlayersTurn, AStandLeavesTheHandAloneAndTheDealerActsHalfASecondLater) {
     table.startAndDeal();
     const qsizetype sounds = table.sound.played.size();
 
-    form.Command2->press();
+    form.Command2->clickAsPlayer();
 
     EXPECT_EQ(form.PlayerDone, -1);
     EXPECT_FALSE(form.Command1->isEnabled());
@@ -499,7 +499,7 @@ TEST(DealersTurn, DrawsOneCardEveryHalfSecond) {
     Form1& form = table.open();
     table.stackRound({"2H", "3H"}, {"10S", "9S"}, {"2D", "2C", "3D"});
     table.startAndDeal();
-    form.Command2->press();
+    form.Command2->clickAsPlayer();
     table.advance(500);
     EXPECT_EQ(form.DealerLastSlot, 1);
     EXPECT_EQ(form.Label4->caption(), QStringLiteral("5"));
@@ -722,9 +722,9 @@ TEST(Settlement, WinAndLossSoundBeforeTheTextAndATieAfterIt) {
                             table.folder.path()});
         sound.form = &form;
         table.stackRound(c.dealer, c.player);
-        form.Command3->press();
+        form.Command3->clickAsPlayer();
         table.advance(3500);
-        form.Command2->press();
+        form.Command2->clickAsPlayer();
         sound.heard.clear();
         table.advance(800);
 
@@ -771,7 +771,7 @@ TEST(Settlement, NothingMovesWhileItsBoxIsOpenAndTheTableOpensLast) {
         form.HScroll1->setValue(c.bet);
         table.stackRound(c.dealer, c.player);
         table.startAndDeal();
-        form.Command2->press();
+        form.Command2->clickAsPlayer();
 
         struct Seen {
             bool start = true, slider = true, settling = false;
@@ -880,7 +880,7 @@ TEST(Soak, ThousandsOfRandomRoundsSettleOnceAndPayByTheTotals) {
 
     // Now and then the player helps himself to the cheat cash between rounds, so that the
     // loan shark's repayment comes due as well.
-    form.Label16->doubleClick();
+    form.Label16->doubleClickAsPlayer();
     ASSERT_NE(form.CheatMode, 0);
 
     constexpr int rounds = 3000;
@@ -889,7 +889,7 @@ TEST(Soak, ThousandsOfRandomRoundsSettleOnceAndPayByTheTotals) {
         SCOPED_TRACE("round " + std::to_string(round));
         table.clock.seconds = (round * 7919) % 86400 + 0.5;
         if (round % 200 == 199)
-            form.Label17->click();
+            form.Label17->clickAsPlayer();
         if (choices() % 3 == 0)
             form.HScroll1->setValue(static_cast<int>(choices() % (form.HScroll1->maximum() + 1)));
         repayAnswer = choices() % 2 == 0;
@@ -903,7 +903,7 @@ TEST(Soak, ThousandsOfRandomRoundsSettleOnceAndPayByTheTotals) {
         const qsizetype sounds = table.sound.played.size();
         const size_t boxes = table.dialogs.shown.size();
 
-        form.Command3->press();
+        form.Command3->clickAsPlayer();
         ASSERT_FALSE(form.Command3->isEnabled());
 
         double cashStart = cashBefore;
@@ -924,10 +924,10 @@ TEST(Soak, ThousandsOfRandomRoundsSettleOnceAndPayByTheTotals) {
             const int total = form.PlayerTotal;
             const unsigned chance = total < 12 ? 90 : total < 17 ? 50 : 10;
             if (choices() % 100 < chance) {
-                form.Command1->press();
+                form.Command1->clickAsPlayer();
                 ++hits;
             } else {
-                form.Command2->press();
+                form.Command2->clickAsPlayer();
             }
         }
         table.runToIdle();

@@ -24,8 +24,8 @@ const QString DanishTouch = QStringLiteral("Kun kortgiveren må røre kortene TA
 
 // Opens the chooser and picks a design, as the player does.
 void chooseBack(Form1& form, int element) {
-    form.Picture4[2]->click();
-    form.Picture1[element]->click();
+    form.Picture4[2]->clickAsPlayer();
+    form.Picture1[element]->clickAsPlayer();
 }
 
 int dealSounds(const Table& table) {
@@ -102,7 +102,7 @@ TEST(Language, FlagsWriteTheFiveCaptionsOfTheirLanguage) {
     // Each flag from either language, and again from its own.
     for (int flag : {1, 1, 0, 0, 1}) {
         SCOPED_TRACE(flag);
-        form.Picture4[flag]->click();
+        form.Picture4[flag]->clickAsPlayer();
         EXPECT_EQ(
             QStringList({form.Command1->caption(), form.Command2->caption(),
                          form.Label11->caption(), form.Label12->caption(), form.Frame4->caption()}),
@@ -141,7 +141,7 @@ TEST(Language, HitAndStandKeepAltOneAndAltTwoInBothLanguages) {
     const QKeySequence altTwo(Qt::ALT | Qt::Key_2);
     for (int flag : {1, 0}) {
         SCOPED_TRACE(flag == 1 ? "Danish" : "English");
-        form.Picture4[flag]->click();
+        form.Picture4[flag]->clickAsPlayer();
         EXPECT_EQ(QKeySequence::mnemonic(form.Command1->text()), altOne);
         EXPECT_EQ(form.Command1->shortcut(), altOne);
         EXPECT_EQ(form.Command2->caption(), "&2  STOP");
@@ -158,7 +158,7 @@ TEST(Language, SwitchBeforeTheFirstRoundRelabelsTheHiddenButtons) {
     EXPECT_EQ(form.Command1->caption(), "&1  EN TIL");
 
     table.stackRound(Lost);
-    form.Command3->press();
+    form.Command3->clickAsPlayer();
     EXPECT_EQ(table.status(), "Blander kort");
     EXPECT_FALSE(form.Command1->isHidden());
     EXPECT_EQ(form.Command1->caption(), "&1  EN TIL");
@@ -192,7 +192,7 @@ TEST(Language, DealTextsFollowTheLanguageAtTheirTick) {
         };
         table.stackRound({"KH", "9S"}, {"5C", "7D"});
         click(c.atStart);
-        form.Command3->press();
+        form.Command3->clickAsPlayer();
         table.advance(2000);
         EXPECT_EQ(table.status(), c.dealing);
 
@@ -245,11 +245,11 @@ TEST(Sounds, UntickingMidDealSilencesTheRestAndTickingAgainSoundsTheNextDraw) {
     Table table;
     Form1& form = table.open();
     table.stackRound({"5H", "6S"}, {"10D", "9C"}, {"9H"});
-    form.Command3->press();
+    form.Command3->clickAsPlayer();
     table.advance(2000); // the hole card
     form.Check1->setChecked(false);
     table.advance(1500);
-    form.Command2->press();
+    form.Command2->clickAsPlayer();
     table.advance(500); // the reveal, silent
     EXPECT_EQ(form.Label4->caption(), "11");
     EXPECT_EQ(table.sound.played, QStringList({"shuffle1.wav", "shuffle2.wav", "deal.wav"}));
@@ -295,15 +295,15 @@ TEST(CardBacks, ButtonOpensTheChooserAndOnlyAChoiceClosesIt) {
     Table table;
     Form1& form = table.open();
     ASSERT_TRUE(form.Frame4->isHidden());
-    form.Picture4[2]->click();
+    form.Picture4[2]->clickAsPlayer();
     EXPECT_FALSE(form.Frame4->isHidden());
-    form.Picture4[2]->click();
+    form.Picture4[2]->clickAsPlayer();
     EXPECT_FALSE(form.Frame4->isHidden());
     // Flags and the sounds option leave it open too.
     speakDanish(form);
     form.Check1->setChecked(false);
     EXPECT_FALSE(form.Frame4->isHidden());
-    form.Picture1[7]->click();
+    form.Picture1[7]->clickAsPlayer();
     EXPECT_TRUE(form.Frame4->isHidden());
 }
 
@@ -344,7 +344,7 @@ TEST(CardBacks, ChoiceDuringThePlayersTurnShowsTheNewBackAndTheDealerStillTurnsI
     EXPECT_EQ(form.Picture1[0]->picture(), form.Picture1[7]->picture());
     EXPECT_FALSE(form.Picture1[0]->isHidden());
 
-    form.Command2->press();
+    form.Command2->clickAsPlayer();
     table.advance(500);
     EXPECT_EQ(form.Picture1[0]->picture(), faceOf(form, "5H"));
     table.runToIdle();
@@ -361,7 +361,7 @@ TEST(CardBacks, ChoiceAfterTheRevealTurnsTheHoleCardUpAgainAndChangesNoResult) {
     Form1& form = table.open();
     table.stackRound(Lost);
     table.startAndDeal();
-    form.Command2->press();
+    form.Command2->clickAsPlayer();
     table.advance(500);
     ASSERT_EQ(form.Picture1[0]->picture(), faceOf(form, "5H"));
 
@@ -401,7 +401,7 @@ TEST(CardBacks, ChoiceAfterTheRoundTurnsTheHoleCardDownUntilTheNextStart) {
     EXPECT_TRUE(table.scheduler.idle());
 
     table.stackRound(Tied);
-    form.Command3->press();
+    form.Command3->clickAsPlayer();
     EXPECT_TRUE(form.Picture1[0]->isHidden());
 }
 
@@ -411,7 +411,7 @@ TEST(CardBacks, ThirdChoiceLiesOverTheDeckSlot) {
     const QPoint deckCentre = form.Picture1[11]->geometry().center();
     EXPECT_EQ(form.childAt(deckCentre), form.Picture1[11]);
 
-    form.Picture4[2]->click();
+    form.Picture4[2]->clickAsPlayer();
     EXPECT_EQ(form.childAt(deckCentre), form.Picture1[8]);
     EXPECT_EQ(form.Picture1[8]->mapTo(&form, QPoint(0, 0)), form.Picture1[11]->pos());
 }
@@ -453,9 +453,9 @@ TEST(Help, BoxHoldsNineLinesInTheLanguageOfTheMoment) {
         SCOPED_TRACE(c.language);
         Table table;
         Form1& form = table.open();
-        form.Picture4[c.flag]->click();
+        form.Picture4[c.flag]->clickAsPlayer();
 
-        form.Label11->click();
+        form.Label11->clickAsPlayer();
 
         ASSERT_EQ(table.dialogs.shown.size(), 1u);
         const MessageBox& box = table.dialogs.shown[0];
@@ -489,16 +489,16 @@ TEST(Help, OpeningItDuringARoundChangesNothing) {
     Table table;
     Form1& form = table.open();
     table.stackRound(Lost);
-    form.Command3->press();
+    form.Command3->clickAsPlayer();
     table.advance(2500); // two cards out
     for (int stage = 0; stage < 3; ++stage) {
         const TableState before = stateOf(table);
-        form.Label11->click();
+        form.Label11->clickAsPlayer();
         EXPECT_EQ(stateOf(table), before) << "stage " << stage;
         if (stage == 0)
             table.advance(1000); // the player's turn
         if (stage == 1) {
-            form.Command2->press();
+            form.Command2->clickAsPlayer();
             table.advance(1000); // the dealer has turned up and drawn once
         }
     }
@@ -515,7 +515,7 @@ TEST(Cheat, EachDoubleClickSwitchesTheMode) {
     Form1& form = table.open();
     ASSERT_EQ(form.Label16->caption(), "  ");
 
-    form.Label16->doubleClick();
+    form.Label16->doubleClickAsPlayer();
     EXPECT_EQ(form.Label16->caption(), "X");
     EXPECT_EQ(form.CheatMode, -1);
     ASSERT_EQ(table.dialogs.shown.size(), 1u);
@@ -524,12 +524,12 @@ TEST(Cheat, EachDoubleClickSwitchesTheMode) {
     EXPECT_EQ(table.dialogs.shown[0].icon, MessageBox::Icon::None);
     EXPECT_EQ(table.dialogs.shown[0].title, "Black Jack");
 
-    form.Label16->doubleClick();
+    form.Label16->doubleClickAsPlayer();
     EXPECT_EQ(form.Label16->caption(), "");
     EXPECT_EQ(form.CheatMode, 0);
     EXPECT_EQ(table.dialogs.shown.size(), 1u);
 
-    form.Label16->doubleClick();
+    form.Label16->doubleClickAsPlayer();
     EXPECT_EQ(form.Label16->caption(), "X");
     EXPECT_EQ(table.boxTexts(), QStringList({"CHEAT MODE ON", "CHEAT MODE ON"}));
 }
@@ -541,13 +541,13 @@ TEST(Cheat, CashLabelWorksOnlyInCheatModeAndChangesOnlyTheCash) {
     table.startAndDeal();
 
     TableState expected = stateOf(table);
-    form.Label17->click();
+    form.Label17->clickAsPlayer();
     EXPECT_EQ(stateOf(table), expected);
     EXPECT_TRUE(table.dialogs.shown.empty());
 
-    form.Label16->doubleClick();
+    form.Label16->doubleClickAsPlayer();
     expected = stateOf(table);
-    form.Label17->click();
+    form.Label17->clickAsPlayer();
     expected.round.cash = QStringLiteral("10000");
     EXPECT_EQ(stateOf(table), expected);
     EXPECT_EQ(table.dialogs.shown.size(), 1u); // only "CHEAT MODE ON"
@@ -558,9 +558,9 @@ TEST(Cheat, CashDuringThePlayersTurnIsWhatTheWinPaysOnto) {
     Form1& form = table.open();
     table.stackRound(FiveDealerCards);
     table.startAndDeal();
-    form.Label16->doubleClick();
-    form.Label17->click();
-    form.Command2->press();
+    form.Label16->doubleClickAsPlayer();
+    form.Label17->clickAsPlayer();
+    form.Command2->clickAsPlayer();
     table.runToIdle();
     EXPECT_EQ(table.status(), "YOU WIN");
     EXPECT_EQ(table.cash(), "10010");
@@ -576,8 +576,8 @@ TEST(Cheat, CashLeavesTheLoanTriggerRedAfterALossToZero) {
     const QColor red(255, 0, 0);
     ASSERT_EQ(form.Label15->foreColor(), red);
 
-    form.Label16->doubleClick();
-    form.Label17->click();
+    form.Label16->doubleClickAsPlayer();
+    form.Label17->clickAsPlayer();
     EXPECT_EQ(table.cash(), "10000");
     EXPECT_EQ(form.Label15->foreColor(), red);
     EXPECT_EQ(form.LoanDebt, 0);
@@ -592,14 +592,14 @@ TEST(Cheat, CashKeepsTheDebtAndTheNextStartOffersTheRepayment) {
     ASSERT_EQ(table.cash(), "1000");
     ASSERT_EQ(form.LoanDebt, 1000);
 
-    form.Label16->doubleClick();
-    form.Label17->click();
+    form.Label16->doubleClickAsPlayer();
+    form.Label17->clickAsPlayer();
     EXPECT_EQ(form.LoanDebt, 1000);
 
     const auto boxesBefore = table.dialogs.shown.size();
     table.dialogs.answer(true); // pay back
     table.stackRound(Tied);
-    form.Command3->press();
+    form.Command3->clickAsPlayer();
     ASSERT_GT(table.dialogs.shown.size(), boxesBefore);
     EXPECT_EQ(table.dialogs.shown[boxesBefore].text,
               "We can see your economy is better now. Want to pay back loan?");
@@ -614,14 +614,14 @@ TEST(CardSlots, TouchWarningFollowsTheLanguageAtTheClick) {
     Form1& form = table.open();
 
     // Before the first round only the deck slot is shown; the hidden slots take no click.
-    form.Picture1[0]->click();
+    form.Picture1[0]->clickAsPlayer();
     EXPECT_TRUE(table.dialogs.shown.empty());
 
     table.playRound(FiveDealerCards);
     ASSERT_EQ(table.status(), "YOU WIN");
     // The cheat mode switched on and off again is off as at start.
-    form.Label16->doubleClick();
-    form.Label16->doubleClick();
+    form.Label16->doubleClickAsPlayer();
+    form.Label16->doubleClickAsPlayer();
     table.dialogs.shown.clear();
 
     bool inDanish = false;
@@ -634,7 +634,7 @@ TEST(CardSlots, TouchWarningFollowsTheLanguageAtTheClick) {
             const TableState before = stateOf(table);
             table.dialogs.shown.clear();
 
-            form.Picture1[slot]->click();
+            form.Picture1[slot]->clickAsPlayer();
 
             ASSERT_EQ(table.dialogs.shown.size(), 1u);
             const MessageBox& box = table.dialogs.shown[0];
@@ -653,12 +653,12 @@ TEST(CardSlots, DealerSlotsOneToFourIgnoreClicksInCheatMode) {
     Table table;
     Form1& form = table.open();
     table.playRound(FiveDealerCards);
-    form.Label16->doubleClick();
+    form.Label16->doubleClickAsPlayer();
     table.dialogs.shown.clear();
     const TableState before = stateOf(table);
     for (int slot = 1; slot <= 4; ++slot) {
         ASSERT_FALSE(form.Picture1[slot]->isHidden());
-        form.Picture1[slot]->click();
+        form.Picture1[slot]->clickAsPlayer();
     }
     EXPECT_TRUE(table.dialogs.shown.empty());
     EXPECT_EQ(stateOf(table), before);
@@ -674,14 +674,14 @@ TEST(CardSlots, HoleCardPeekShowsTheFaceOnlyWhileCheaterIsOpen) {
     chooseBack(form, 7);
     table.stackRound(Lost);
     table.startAndDeal();
-    form.Label16->doubleClick();
+    form.Label16->doubleClickAsPlayer();
     table.dialogs.shown.clear();
 
     std::vector<const Picture*> whileOpen;
     table.dialogs.whileOpen = [&](const MessageBox&) {
         whileOpen.push_back(form.Picture1[0]->picture().get());
     };
-    form.Picture1[0]->click();
+    form.Picture1[0]->clickAsPlayer();
     table.dialogs.whileOpen = nullptr;
 
     ASSERT_EQ(table.dialogs.shown.size(), 1u);
@@ -705,7 +705,7 @@ TEST(CardSlots, DeckPeekShowsTheCardTheNextDealTakes) {
     Form1& form = table.open();
     table.stackRound({"5H", "6S"}, {"10D", "2C"}, {"5C", "8D"});
     table.startAndDeal();
-    form.Label16->doubleClick();
+    form.Label16->doubleClickAsPlayer();
 
     std::vector<const Picture*> peeked;
     table.dialogs.whileOpen = [&](const MessageBox& box) {
@@ -713,14 +713,14 @@ TEST(CardSlots, DeckPeekShowsTheCardTheNextDealTakes) {
             peeked.push_back(form.Picture1[11]->picture().get());
     };
 
-    form.Picture1[11]->click(); // the player's next hit
+    form.Picture1[11]->clickAsPlayer(); // the player's next hit
     EXPECT_EQ(form.Picture1[11]->picture(), form.Picture1[5]->picture());
-    form.Command1->press();
+    form.Command1->clickAsPlayer();
     EXPECT_EQ(form.Picture2[2]->picture(), faceOf(form, "5C"));
 
-    form.Command2->press();
-    table.advance(500);         // the reveal
-    form.Picture1[11]->click(); // the dealer's next draw
+    form.Command2->clickAsPlayer();
+    table.advance(500);                 // the reveal
+    form.Picture1[11]->clickAsPlayer(); // the dealer's next draw
     EXPECT_EQ(form.Picture1[11]->picture(), form.Picture1[5]->picture());
     table.advance(500);
     EXPECT_EQ(form.Picture1[2]->picture(), faceOf(form, "8D"));
@@ -734,12 +734,12 @@ TEST(CardSlots, DeckPeekShowsTheCardTheNextDealTakes) {
 TEST(CardSlots, DeckPeekBeforeTheFirstRoundShowsTheKingOfSpades) {
     Table table;
     Form1& form = table.open();
-    form.Label16->doubleClick();
+    form.Label16->doubleClickAsPlayer();
     const Picture* peeked = nullptr;
     table.dialogs.whileOpen = [&](const MessageBox&) {
         peeked = form.Picture1[11]->picture().get();
     };
-    form.Picture1[11]->click();
+    form.Picture1[11]->clickAsPlayer();
     EXPECT_EQ(peeked, form.Picture3[51]->picture().get());
     EXPECT_EQ(form.Picture1[11]->picture(), form.Picture1[5]->picture());
     EXPECT_EQ(table.boxTexts(), QStringList({"CHEAT MODE ON", "CHEATER"}));
@@ -750,15 +750,15 @@ TEST(CardSlots, PlayerSlotsNeverReact) {
     Form1& form = table.open();
     table.stackRound(Won);
     table.startAndDeal();
-    form.Command1->press(); // three player cards out
+    form.Command1->clickAsPlayer(); // three player cards out
     for (bool cheat : {false, true}) {
         SCOPED_TRACE(cheat ? "cheat mode" : "normal");
         if (cheat)
-            form.Label16->doubleClick();
+            form.Label16->doubleClickAsPlayer();
         table.dialogs.shown.clear();
         const TableState before = stateOf(table);
         for (int slot = 0; slot < 5; ++slot) {
-            form.Picture2[slot]->click();
+            form.Picture2[slot]->clickAsPlayer();
             form.Picture2_Click(slot); // hidden slots too
         }
         EXPECT_TRUE(table.dialogs.shown.empty());

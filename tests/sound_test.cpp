@@ -196,7 +196,7 @@ TEST_P(WithoutAWorkingAudioServer, NeitherTheFirstPaintNorATickWaits) {
     ASSERT_TRUE(QTest::qWaitFor([&] { return firstPaint.at >= 0; }, 10000));
     EXPECT_LT(firstPaint.at, 3000);
 
-    form.Command3->press();
+    form.Command3->clickAsPlayer();
     const qint64 pressed = since.elapsed();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.Label5->caption() == "Dealing"; }, 10000));
     EXPECT_NEAR(since.elapsed() - pressed, 2000, 100);

@@ -161,7 +161,7 @@ TEST(StartUp, CashOfZeroFromTheFileOffersNoLoanUntilTheTriggerIsClicked) {
     Form1& form = table.open();
     EXPECT_TRUE(table.dialogs.shown.empty());
     EXPECT_EQ(form.Label15->foreColor(), TableGreen); // dim, not red
-    form.Label15->click();
+    form.Label15->clickAsPlayer();
     EXPECT_EQ(table.boxTexts(), QStringList{"Want to take a loan from our Casino bank?"});
 }
 

@@ -311,7 +311,7 @@ void Form1::BuildControls() {
                 focused && focused != Command3)
                 focused->animateClick();
             else
-                Command3->press();
+                Command3->clickAsPlayer();
         });
     }
 }

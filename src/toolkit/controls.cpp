@@ -51,12 +51,12 @@ Label::Label(QWidget* parent) : QLabel(parent) {
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
-void Label::click() {
+void Label::clickAsPlayer() {
     if (isEnabled() && isVisibleTo(window()) && Click)
         Click();
 }
 
-void Label::doubleClick() {
+void Label::doubleClickAsPlayer() {
     if (isEnabled() && isVisibleTo(window()) && DblClick)
         DblClick();
 }
@@ -68,17 +68,17 @@ void Label::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        click();
+        clickAsPlayer();
 }
 
 void Label::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     m_releaseEndsDoubleClick = true;
-    doubleClick();
+    doubleClickAsPlayer();
 }
 
-void CommandButton::press() {
+void CommandButton::clickAsPlayer() {
     if (isEnabled() && isVisibleTo(window()))
         click();
 }

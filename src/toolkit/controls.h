@@ -25,8 +25,9 @@ public:
     void setCaption(const QString& caption) { setText(caption); }
     QColor foreColor() const { return palette().color(QPalette::WindowText); }
 
-    void click();
-    void doubleClick();
+    // Run the click procedures as a player's mouse would: only while shown and enabled.
+    void clickAsPlayer();
+    void doubleClickAsPlayer();
     std::function<void()> Click;
     std::function<void()> DblClick;
 
@@ -46,7 +47,7 @@ public:
     QString caption() const { return text(); }
     void setCaption(const QString& caption) { setText(caption); }
     // A click as a player makes it: only while shown and enabled.
-    void press();
+    void clickAsPlayer();
 };
 
 class CheckBox : public QCheckBox {

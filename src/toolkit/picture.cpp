@@ -26,7 +26,7 @@ bool PictureBox::holdsSamePictureAs(const PictureBox& other) const {
     return m_picture && m_picture == other.m_picture;
 }
 
-void PictureBox::click() {
+void PictureBox::clickAsPlayer() {
     if (isEnabled() && isVisibleTo(window()) && Click)
         Click(m_index);
 }
@@ -43,5 +43,5 @@ void PictureBox::paintEvent(QPaintEvent*) {
 
 void PictureBox::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
-        click();
+        clickAsPlayer();
 }

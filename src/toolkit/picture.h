@@ -43,7 +43,7 @@ public:
 
     // Runs the click procedure the way a player's click would: only while it and its frame are
     // shown and it is enabled.
-    void click();
+    void clickAsPlayer();
     std::function<void(int)> Click;
 
 protected:

@@ -17,10 +17,10 @@ int cardIndex(const QString& name) {
 }
 
 void speakEnglish(Form1& form) {
-    form.Picture4[0]->click();
+    form.Picture4[0]->clickAsPlayer();
 }
 void speakDanish(Form1& form) {
-    form.Picture4[1]->click();
+    form.Picture4[1]->clickAsPlayer();
 }
 
 const PictureRef& faceOf(const Form1& form, const QString& card) {
@@ -112,14 +112,14 @@ void Table::stackRound(const QStringList& dealer, const QStringList& player,
 }
 
 void Table::startAndDeal() {
-    m_form->Command3->press();
+    m_form->Command3->clickAsPlayer();
     scheduler.advance(2000 + 3 * 500);
 }
 
 void Table::hitThenStand(int hits) {
     for (int i = 0; i < hits; ++i)
-        m_form->Command1->press();
-    m_form->Command2->press();
+        m_form->Command1->clickAsPlayer();
+    m_form->Command2->clickAsPlayer();
 }
 
 RoundResult Table::playRound(const Round& round) {

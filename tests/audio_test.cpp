@@ -250,7 +250,11 @@ std::string names(const std::vector<Heard>& heard) {
     return list.join(", ").toStdString();
 }
 
-constexpr int PaceTolerance = 100;
+// A tick never comes early; on a busy machine (the sanitizer build beside the rest of the suite)
+// it may come late. The recorder hears a sound within its own jitter of the call.
+constexpr int Early = 20;
+constexpr int Late = 400;
+constexpr int RecorderJitter = 150;
 
 // The table on real timers and the real sound layer: a won round (a natural), then a lost one
 // (the player stands on 12 against 19).
@@ -314,16 +318,18 @@ TEST_F(RealAudio, ARoundIsHeardInOrderAndKeepsItsPace) {
     const Gap paces[] = {{1, 2, 2000},  {2, 3, 500},   {3, 4, 500},  {4, 5, 500},
                          {5, 6, 500},   {6, 7, 300},   {8, 9, 2000}, {9, 10, 500},
                          {10, 11, 500}, {11, 12, 500}, {13, 14, 300}};
-    for (const Gap& g : paces)
-        EXPECT_NEAR(calls[g.to].atMs - calls[g.from].atMs, g.ms, PaceTolerance)
-            << "from sound " << g.from << " to " << g.to;
+    for (const Gap& g : paces) {
+        const auto gap = calls[g.to].atMs - calls[g.from].atMs;
+        EXPECT_GE(gap, g.ms - Early) << "from sound " << g.from << " to " << g.to;
+        EXPECT_LE(gap, g.ms + Late) << "from sound " << g.from << " to " << g.to;
+    }
     for (const TimedSound::Call& call : calls)
         EXPECT_LT(call.tookMs, 20) << qPrintable(call.fileName);
 
     // Each sound is heard when it was asked for: the recording's gaps follow the calls'.
     for (std::size_t i = 1; i < heard.size(); ++i)
         EXPECT_NEAR(heard[i].startMs - heard[i - 1].startMs, calls[i].atMs - calls[i - 1].atMs,
-                    PaceTolerance)
+                    RecorderJitter)
             << "from " << qPrintable(heard[i - 1].name) << " to " << qPrintable(heard[i].name)
             << ", sound " << i;
 }

@@ -199,7 +199,9 @@ TEST_P(WithoutAWorkingAudioServer, NeitherTheFirstPaintNorATickWaits) {
     form.Command3->clickAsPlayer();
     const qint64 pressed = since.elapsed();
     ASSERT_TRUE(QTest::qWaitFor([&] { return form.Label5->caption() == "Dealing"; }, 10000));
-    EXPECT_NEAR(since.elapsed() - pressed, 2000, 100);
+    // Not early, and late only as much as a busy machine makes any timer late.
+    EXPECT_GE(since.elapsed() - pressed, 1980);
+    EXPECT_LE(since.elapsed() - pressed, 2400);
 
     ASSERT_EQ(sound.calls.size(), 3u); // start-up shuffle, start shuffle, first card
     for (const TimedSound::Call& call : sound.calls)

@@ -1,4 +1,14 @@
 // Wires the real services to the window and runs the game.
+//
+// The cash is saved once (Form_Unload runs at most once), whichever way the game ends:
+// - the player closes the window (close button, Alt+F4): closeEvent saves, and a box tells the
+//   player when the file couldn't be written;
+// - the application quits: aboutToQuit saves;
+// - the session ends by a signal (SIGTERM, SIGHUP, SIGINT at logout or shutdown): the signal is
+//   handed to the event loop, which saves and then closes the window, so no box is shown to a
+//   player who is gone;
+// - the display goes away: the toolkit ends the process from inside its event loop, and the
+//   atexit hook saves.
 
 #include "table/form1.h"
 
@@ -12,10 +22,12 @@
 #include <unistd.h>
 
 namespace {
-int signalPipe[2] = {-1, -1};
+// A signal handler may do little more than write a byte: it writes into one end of a socket pair
+// and the event loop reads the other end.
+int signalWriteEnd = -1;
+int signalReadEnd = -1;
 
-// The window still open when the process exits without closing it: the display went away
-// (the toolkit then ends the process from inside its event loop).
+// The window still open when the process exits without closing it.
 Form1* openWindow = nullptr;
 
 void saveOnExit() {
@@ -25,18 +37,20 @@ void saveOnExit() {
 
 void onTerminate(int) {
     const char byte = 1;
-    [[maybe_unused]] auto written = ::write(signalPipe[0], &byte, 1);
+    [[maybe_unused]] auto written = ::write(signalWriteEnd, &byte, 1);
 }
 
-// A session that ends by signal (logout, shutdown) saves the cash and closes the window. Saving
-// first tells the close that no player is there to read a box about a failed save.
 void closeOnTerminate(Form1& window) {
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0)
+    int ends[2];
+    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0)
         return;
-    auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &window);
+    signalWriteEnd = ends[0];
+    signalReadEnd = ends[1];
+    auto* notifier = new QSocketNotifier(signalReadEnd, QSocketNotifier::Read, &window);
     QObject::connect(notifier, &QSocketNotifier::activated, &window, [&window] {
         char byte;
-        [[maybe_unused]] auto got = ::read(signalPipe[1], &byte, 1);
+        [[maybe_unused]] auto got = ::read(signalReadEnd, &byte, 1);
+        // Saving first tells the close that no player is there to read a box.
         window.Form_Unload();
         window.close();
     });
@@ -63,7 +77,6 @@ int main(int argc, char* argv[]) {
     Form1 form({scheduler, dialogs, sound, random, clock, QDir::currentPath()});
     dialogs.setParent(&form);
     closeOnTerminate(form);
-    // Whatever ends the session, the cash is saved once.
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, [&form] { form.Form_Unload(); });
     openWindow = &form;
     std::atexit(saveOnExit);

@@ -3,9 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCryptographicHash>
-#include <QGuiApplication>
 #include <QImage>
-#include <QImageReader>
 
 #include <algorithm>
 #include <cstdlib>
@@ -162,7 +160,7 @@ TEST(MiniBack, SizeCornersAndPaleness) {
 }
 
 struct IconCase {
-    const char* path;
+    const char* name;
     std::vector<QRgb> mustContain; // approximate colours, see near()
 };
 
@@ -171,24 +169,22 @@ bool near(QRgb a, QRgb b) {
            std::abs(qBlue(a) - qBlue(b)) < 60;
 }
 
+// Each icon comes in two sizes, in 16 colours with a transparency mask.
 TEST(Icons, TwoSizesWithMaskAndColours) {
     const IconCase cases[] = {
-        {":/flag_us.ico", {qRgb(190, 20, 50), qRgb(255, 255, 255), qRgb(20, 50, 110)}},
-        {":/flag_dk.ico", {qRgb(200, 16, 46), qRgb(255, 255, 255), qRgb(0, 0, 0)}},
-        {":/icon.ico", {qRgb(225, 0, 0), qRgb(128, 128, 128)}},
+        {"flag_us", {qRgb(190, 20, 50), qRgb(255, 255, 255), qRgb(20, 50, 110)}},
+        {"flag_dk", {qRgb(200, 16, 46), qRgb(255, 255, 255), qRgb(0, 0, 0)}},
+        {"icon", {qRgb(225, 0, 0), qRgb(128, 128, 128)}},
     };
     for (const IconCase& c : cases) {
-        SCOPED_TRACE(c.path);
-        QImageReader reader{QString::fromLatin1(c.path)};
-        ASSERT_EQ(reader.imageCount(), 2) << qPrintable(reader.errorString());
-        std::set<int> sizes;
-        for (int i = 0; i < 2; ++i) {
-            ASSERT_TRUE(reader.jumpToImage(i));
-            const QImage img = reader.read().convertToFormat(QImage::Format_ARGB32);
-            ASSERT_FALSE(img.isNull()) << qPrintable(reader.errorString());
-            ASSERT_EQ(img.width(), img.height());
-            sizes.insert(img.width());
+        for (int size : {16, 32}) {
+            const QString path = QStringLiteral(":/%1_%2.png").arg(QLatin1String(c.name)).arg(size);
+            SCOPED_TRACE(qPrintable(path));
+            const QImage img = QImage(path).convertToFormat(QImage::Format_ARGB32);
+            ASSERT_FALSE(img.isNull());
+            ASSERT_EQ(img.size(), QSize(size, size));
             int clear = 0;
+            std::set<QRgb> colours;
             std::vector<bool> found(c.mustContain.size(), false);
             for (int y = 0; y < img.height(); ++y)
                 for (int x = 0; x < img.width(); ++x) {
@@ -198,15 +194,16 @@ TEST(Icons, TwoSizesWithMaskAndColours) {
                         continue;
                     }
                     EXPECT_EQ(qAlpha(px), 255);
+                    colours.insert(px);
                     for (size_t k = 0; k < found.size(); ++k)
                         found[k] = found[k] || near(px, c.mustContain[k]);
                 }
-            EXPECT_GT(clear, 0) << img.width() << " px";
-            EXPECT_LT(clear, img.width() * img.height() * 3 / 4) << img.width() << " px";
+            EXPECT_GT(clear, 0);
+            EXPECT_LT(clear, size * size * 3 / 4);
+            EXPECT_LE(colours.size(), 16u);
             for (size_t k = 0; k < found.size(); ++k)
-                EXPECT_TRUE(found[k]) << img.width() << " px lacks colour " << k;
+                EXPECT_TRUE(found[k]) << "lacks colour " << k;
         }
-        EXPECT_EQ(sizes, (std::set<int>{16, 32}));
     }
 }
 
@@ -216,9 +213,6 @@ int main(int argc, char** argv) {
     // The images may sit in a static library, where the linker drops the
     // resource registration unless something asks for it.
     Q_INIT_RESOURCE(assets);
-    // The icon reader is an image plugin, which needs an application object.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
     testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -1,7 +1,5 @@
 #include "paint.h"
 
-#include <QBuffer>
-#include <QDataStream>
 #include <QPainter>
 
 #include <array>
@@ -120,65 +118,27 @@ QImage heartIcon(int size) {
 
 std::vector<Icon> drawIcons() {
     return {
-        {QStringLiteral("flag_us.ico"), usFlag(32), usFlag(16)},
-        {QStringLiteral("flag_dk.ico"), dkFlag(32), dkFlag(16)},
-        {QStringLiteral("icon.ico"), heartIcon(32), heartIcon(16)},
+        {QStringLiteral("flag_us"), usFlag(32), usFlag(16)},
+        {QStringLiteral("flag_dk"), dkFlag(32), dkFlag(16)},
+        {QStringLiteral("icon"), heartIcon(32), heartIcon(16)},
     };
 }
 
-// Writes a classic 4-bit icon: palette, XOR bitmap and AND mask, both
-// bottom-up with rows padded to four bytes.
-QByteArray encodeIco(const QImage& big, const QImage& small) {
-    struct Entry {
-        QByteArray data;
-        int size;
-    };
-    auto encode = [](const QImage& src) {
-        const QImage img = src.convertToFormat(QImage::Format_ARGB32);
-        const int w = img.width(), h = img.height();
-        const int xorStride = ((w * 4 + 31) / 32) * 4;
-        const int andStride = ((w + 31) / 32) * 4;
-        QByteArray out;
-        QDataStream ds(&out, QIODevice::WriteOnly);
-        ds.setByteOrder(QDataStream::LittleEndian);
-        ds << quint32(40) << qint32(w) << qint32(h * 2) << quint16(1) << quint16(4) << quint32(0)
-           << quint32((xorStride + andStride) * h) << qint32(0) << qint32(0) << quint32(16)
-           << quint32(0);
-        for (QRgb c : kPalette)
-            ds << quint8(qBlue(c)) << quint8(qGreen(c)) << quint8(qRed(c)) << quint8(0);
-        for (int y = h - 1; y >= 0; --y) {
-            QByteArray row(xorStride, '\0');
-            for (int x = 0; x < w; ++x) {
-                const QRgb c = img.pixel(x, y);
-                const int idx = qAlpha(c) >= 128 ? nearest(c) : 0;
-                row[x / 2] = char(row[x / 2] | (x % 2 ? idx : idx << 4));
-            }
-            ds.writeRawData(row.constData(), row.size());
+// Every pixel either takes the nearest palette colour or, below half opacity, goes clear, as in
+// a classic 4-bit icon with its AND mask.
+QImage quantizeIcon(const QImage& image) {
+    const QImage src = image.convertToFormat(QImage::Format_ARGB32);
+    QImage out(src.size(), QImage::Format_Indexed8);
+    QList<QRgb> colours(kPalette.begin(), kPalette.end());
+    const int clear = int(colours.size());
+    colours.append(qRgba(0, 0, 0, 0));
+    out.setColorTable(colours);
+    for (int y = 0; y < src.height(); ++y)
+        for (int x = 0; x < src.width(); ++x) {
+            const QRgb c = src.pixel(x, y);
+            out.setPixel(x, y, qAlpha(c) >= 128 ? nearest(c) : clear);
         }
-        for (int y = h - 1; y >= 0; --y) {
-            QByteArray row(andStride, '\0');
-            for (int x = 0; x < w; ++x)
-                if (qAlpha(img.pixel(x, y)) < 128)
-                    row[x / 8] = char(row[x / 8] | (0x80 >> (x % 8)));
-            ds.writeRawData(row.constData(), row.size());
-        }
-        return Entry{out, w};
-    };
-
-    const Entry entries[2] = {encode(big), encode(small)};
-    QByteArray file;
-    QDataStream ds(&file, QIODevice::WriteOnly);
-    ds.setByteOrder(QDataStream::LittleEndian);
-    ds << quint16(0) << quint16(1) << quint16(2);
-    quint32 offset = 6 + 16 * 2;
-    for (const Entry& e : entries) {
-        ds << quint8(e.size) << quint8(e.size) << quint8(16) << quint8(0) << quint16(1)
-           << quint16(4) << quint32(e.data.size()) << offset;
-        offset += quint32(e.data.size());
-    }
-    for (const Entry& e : entries)
-        ds.writeRawData(e.data.constData(), e.data.size());
-    return file;
+    return out;
 }
 
 } // namespace draw

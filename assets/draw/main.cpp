@@ -5,11 +5,9 @@
 
 #include "paint.h"
 
-#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
 
@@ -39,6 +37,11 @@ bool saveBytes(const QByteArray& bytes, const QString& path) {
         return false;
     }
     return true;
+}
+
+// An icon's two sizes, as the game loads them: "flag_us_32.png" and "flag_us_16.png".
+QString iconFile(const draw::Icon& icon, const QImage& image) {
+    return QStringLiteral("%1_%2.png").arg(icon.name).arg(image.width());
 }
 
 QByteArray resourceFile(const QStringList& names) {
@@ -76,15 +79,8 @@ QImage contactSheet(const QList<QImage>& cards, const QImage& mini,
         x += (32 + gap) * scale;
         for (const draw::Icon& icon : icons) {
             // Masked pixels show over dark green, as in the game.
-            // Show what the icon reader makes of the written file.
-            QImage decoded[2];
-            const QByteArray bytes = draw::encodeIco(icon.big, icon.small);
-            QBuffer buf;
-            buf.setData(bytes);
-            QImageReader reader(&buf, "ico");
-            for (int k = 0; k < 2 && reader.jumpToImage(k); ++k)
-                decoded[k] = reader.read();
-            for (const QImage& img : decoded) {
+            for (const QImage& img :
+                 {draw::quantizeIcon(icon.big), draw::quantizeIcon(icon.small)}) {
                 const QSize s = img.size() * scale;
                 p.fillRect(QRect(QPoint(x, y), s), QColor(0, 64, 0));
                 p.drawImage(x, y, img.scaled(s));
@@ -143,8 +139,11 @@ int main(int argc, char** argv) {
 
     const std::vector<draw::Icon> icons = draw::drawIcons();
     for (const draw::Icon& icon : icons) {
-        ok &= saveBytes(draw::encodeIco(icon.big, icon.small), dir.filePath(icon.name));
-        names << icon.name;
+        for (const QImage& image : {icon.big, icon.small}) {
+            const QString name = iconFile(icon, image);
+            ok &= savePng(draw::quantizeIcon(image), dir.filePath(name));
+            names << name;
+        }
     }
     ok &= saveBytes(resourceFile(names), dir.filePath(QStringLiteral("assets.qrc")));
 

@@ -81,6 +81,7 @@ struct Icon {
     QImage small; // 16 x 16, ARGB
 };
 std::vector<Icon> drawIcons();
-QByteArray encodeIco(const QImage& big, const QImage& small);
+// The classic icon look: 16 colours and a transparency mask, ready to be saved as a PNG.
+QImage quantizeIcon(const QImage& image);
 
 } // namespace draw

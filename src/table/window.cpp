@@ -147,7 +147,10 @@ QString faceResource(int i) {
 void Form1::BuildControls() {
     initImages();
     setWindowTitle(QStringLiteral("Black Jack"));
-    setWindowIcon(QIcon(QStringLiteral(":/icon.ico")));
+    QIcon icon;
+    for (int size : {16, 32})
+        icon.addPixmap(loadPicture(QStringLiteral(":/icon_%1.png").arg(size))->pixmap());
+    setWindowIcon(icon);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                    Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -205,8 +208,8 @@ void Form1::BuildControls() {
         box->setPicture(loadPicture(resource));
         return box;
     };
-    Picture4[0] = makeSettingsPicture(0, EnglishFlag, QStringLiteral(":/flag_us.ico"));
-    Picture4[1] = makeSettingsPicture(1, DanishFlag, QStringLiteral(":/flag_dk.ico"));
+    Picture4[0] = makeSettingsPicture(0, EnglishFlag, QStringLiteral(":/flag_us_32.png"));
+    Picture4[1] = makeSettingsPicture(1, DanishFlag, QStringLiteral(":/flag_dk_32.png"));
     Picture4[2] = makeSettingsPicture(2, BackButton, QStringLiteral(":/back_mini.png"));
     setBackColor(Picture4[0], DarkGreen); // shows through the flags' transparent parts
     setBackColor(Picture4[1], DarkGreen);

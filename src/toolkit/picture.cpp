@@ -1,11 +1,16 @@
 #include "toolkit/picture.h"
 
+#include <QImageReader>
 #include <QMouseEvent>
 #include <QPainter>
 
 const QPixmap& Picture::pixmap() const {
     if (!m_decoded) {
-        m_pixmap = QPixmap(m_resource);
+        // Every built-in image is a PNG. Naming the format, and not letting the reader guess,
+        // keeps it from loading each image plugin just to ask whether it reads PNG too.
+        QImageReader reader(m_resource, "png");
+        reader.setAutoDetectImageFormat(false);
+        m_pixmap = QPixmap::fromImage(reader.read());
         m_decoded = true;
     }
     return m_pixmap;

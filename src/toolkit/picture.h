@@ -24,7 +24,7 @@ private:
 
 using PictureRef = std::shared_ptr<const Picture>;
 
-// Loads a built-in image by its resource path (":/back_5.png").
+// Loads a built-in PNG image by its resource path (":/back_5.png").
 PictureRef loadPicture(const QString& resource);
 
 // A picture box: shows its picture at the top-left and passes a click on to the game with the

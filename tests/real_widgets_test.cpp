@@ -6,6 +6,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QMessageBox>
@@ -194,6 +195,13 @@ TEST(RealBoxes, EveryBoxOfTheGameShowsEachLineOnOneRowWithItsTitle) {
          "2251\r\n1000\r\n",
          [](Form1& f) { f.Command3_Click(); },
          {{Shark, Icon::NoIcon, YesNo}, {Game, Icon::NoIcon, Ok}}},
+        {"cash not saved",
+         {},
+         [](Form1& f) {
+             QDir().mkpath(f.CashFilePath()); // a folder where the file should go
+             f.close();
+         },
+         {{Game, Icon::Critical, Ok}}},
         ladderCase("limit 10000", "50000"),
         ladderCase("limit 5000", "25000"),
         ladderCase("limit 2500", "10000"),

@@ -75,9 +75,10 @@ private:
     std::unique_ptr<SoundOutput> m_output;
 };
 
-// Calls `open` once the window's first frame has had its chance on the screen: a moment after
-// the window's first expose, at once when no window is waiting for one, and after a second at the
-// latest (a window that starts minimised is exposed only when restored). Lives on the GUI thread.
+// Calls `open` once the window's first frame has had its chance on the screen: as soon as the
+// window has handled its first expose, at once when no window is waiting for one, and after a
+// second at the latest (a window that starts minimised is exposed only when restored). Lives on the
+// GUI thread.
 class AfterFirstFrame : public QObject {
 public:
     explicit AfterFirstFrame(std::function<void()> open) : m_open(std::move(open)) {
@@ -88,11 +89,12 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        // The window paints while it handles its first expose; the display server still has to
-        // put the frame on the screen, so loading the audio libraries waits a moment longer.
+        // The window paints and hands the frame to the display server while it handles its first
+        // expose: open once that is done. Waiting longer only makes the start-up sound late,
+        // and the loading runs on the sound thread.
         if (event->type() == QEvent::Expose) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(100, this, [this] { fire(); });
+            QTimer::singleShot(0, this, [this] { fire(); });
         }
         return false;
     }

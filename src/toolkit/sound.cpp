@@ -1,14 +1,20 @@
 #include "toolkit/sound.h"
 
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
+#include "toolkit/sound_output.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QLibrary>
 #include <QThread>
 #include <QTimer>
+#include <QWindow>
 #include <QtEndian>
+
+#include <functional>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -28,47 +34,91 @@ QString findSound(const QDir& current, const QDir& shipped, const QString& fileN
     return {};
 }
 
-// Owns the sounds that are playing; lives on the sound thread.
+// Reads the sounds and hands them to the sound module, which it loads when told to; until then
+// it keeps them, in order. Lives on the sound thread.
 class Player : public QObject {
 public:
+    explicit Player(QString module) : m_module(std::move(module)) {}
+
     void play(const QString& path) {
-        if (path.isEmpty())
+        if (path.isEmpty() || (m_loaded && !m_output))
             return;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return;
-        const std::optional<Wave> wave = readWave(file.readAll());
+        std::optional<Wave> wave = readWave(file.readAll());
         if (!wave)
             return;
-
-        QAudioFormat format;
-        format.setSampleRate(wave->sampleRate);
-        format.setChannelCount(wave->channels);
-        format.setSampleFormat(wave->floating              ? QAudioFormat::Float
-                               : wave->bitsPerSample == 8  ? QAudioFormat::UInt8
-                               : wave->bitsPerSample == 16 ? QAudioFormat::Int16
-                                                           : QAudioFormat::Int32);
-        // One sink per sound: sounds may overlap, and a sink is cheap once the device is open.
-        auto* sink = new QAudioSink(format, this);
-        auto* buffer = new QBuffer(sink);
-        buffer->setData(wave->samples);
-        buffer->open(QIODevice::ReadOnly);
-        connect(sink, &QAudioSink::stateChanged, sink, [sink](QAudio::State state) {
-            if (state == QAudio::StoppedState) {
-                sink->deleteLater();
-            } else if (state == QAudio::IdleState) {
-                // Every sample has been handed over, but the device may still hold a buffer
-                // full: stopping now would cut the end off.
-                const int heldMs = static_cast<int>(
-                    sink->format().durationForBytes(static_cast<qint32>(sink->bufferSize())) /
-                    1000);
-                QTimer::singleShot(heldMs + 100, sink, [sink] { sink->stop(); });
-            }
-        });
-        sink->start(buffer);
-        if (sink->state() == QAudio::StoppedState)
-            sink->deleteLater();
+        if (m_output)
+            m_output->play(*wave);
+        else
+            m_held.push_back(std::move(*wave));
     }
+
+    void load() {
+        if (m_loaded)
+            return;
+        m_loaded = true;
+        // Never unloaded: Qt Multimedia keeps threads and handlers of its own.
+        QLibrary module(m_module);
+        if (auto make = reinterpret_cast<MakeSoundOutput*>(module.resolve("makeSoundOutput")))
+            m_output.reset(make());
+        for (const Wave& wave : std::exchange(m_held, {}))
+            if (m_output)
+                m_output->play(wave);
+    }
+
+private:
+    QString m_module;
+    bool m_loaded = false;
+    std::vector<Wave> m_held;
+    std::unique_ptr<SoundOutput> m_output;
+};
+
+// Calls `open` once the window's first frame has had its chance on the screen: as soon as the
+// window has handled its first expose, at once when no window is waiting for one, and after a
+// second at the latest (a window that starts minimised is exposed only when restored). Lives on the
+// GUI thread.
+class AfterFirstFrame : public QObject {
+public:
+    explicit AfterFirstFrame(std::function<void()> open) : m_open(std::move(open)) {
+        // The first sound is asked for before the window shows: look once the event loop runs.
+        QTimer::singleShot(0, this, [this] { watch(); });
+        QTimer::singleShot(1000, this, [this] { fire(); });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        // The window paints and hands the frame to the display server while it handles its first
+        // expose: open once that is done. Waiting longer only makes the start-up sound late,
+        // and the loading runs on the sound thread.
+        if (event->type() == QEvent::Expose) {
+            watched->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { fire(); });
+        }
+        return false;
+    }
+
+private:
+    void watch() {
+        QWindow* waiting = nullptr;
+        if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
+            for (QWindow* window : QGuiApplication::topLevelWindows())
+                if (window->isVisible() && !window->isExposed())
+                    waiting = window;
+        }
+        if (waiting)
+            waiting->installEventFilter(this);
+        else
+            fire();
+    }
+
+    void fire() {
+        if (m_open)
+            std::exchange(m_open, {})();
+    }
+
+    std::function<void()> m_open;
 };
 
 } // namespace
@@ -119,6 +169,7 @@ QtSound::QtSound(QDir current, QDir shipped)
 QtSound::~QtSound() {
     if (!m_thread)
         return;
+    m_afterFirstFrame.reset();
     m_player->deleteLater(); // runs on the sound thread as it ends
     m_thread->quit();
     // A stalled audio server can hold the thread for half a minute; the game does not wait
@@ -139,9 +190,15 @@ void QtSound::play(const QString& fileName) {
     if (!m_thread) {
         m_thread = std::make_unique<QThread>();
         m_thread->setObjectName(QStringLiteral("sound"));
-        m_player = new Player;
-        m_player->moveToThread(m_thread.get());
+        auto* player =
+            new Player(QCoreApplication::applicationDirPath() + QStringLiteral("/blackjack_sound"));
+        player->moveToThread(m_thread.get());
+        m_player = player;
         m_thread->start();
+        m_afterFirstFrame = std::make_unique<AfterFirstFrame>([player] {
+            QMetaObject::invokeMethod(
+                player, [player] { player->load(); }, Qt::QueuedConnection);
+        });
     }
     // Even the lookup runs on the sound thread: the caller only posts the name.
     QMetaObject::invokeMethod(

@@ -31,8 +31,10 @@ struct Wave {
 // Reads 8, 16 or 32-bit integer or 32-bit float PCM; nothing for any other file.
 std::optional<Wave> readWave(const QByteArray& file);
 
-// Plays through Qt Multimedia on a thread of its own, started by the first sound, so that neither
-// opening the audio device nor a slow or stalled audio server ever holds up the window.
+// Plays on a thread of its own, started by the first sound, so that neither opening the audio
+// device nor a slow or stalled audio server ever holds up the window. The thread loads the sound
+// module (sound_output.h) once the window's first frame has had its chance; sounds asked for
+// before wait for it. Without the module the game is silent.
 class QtSound : public Sound {
 public:
     // A bare name is looked up in `current` first, so that a player's own file there wins,
@@ -51,4 +53,5 @@ private:
     QDir m_shipped;
     std::unique_ptr<QThread> m_thread;
     QObject* m_player = nullptr; // lives on m_thread
+    std::unique_ptr<QObject> m_afterFirstFrame;
 };

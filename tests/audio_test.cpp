@@ -326,8 +326,9 @@ TEST_F(RealAudio, ARoundIsHeardInOrderAndKeepsItsPace) {
     for (const TimedSound::Call& call : calls)
         EXPECT_LT(call.tookMs, 20) << qPrintable(call.fileName);
 
-    // Each sound is heard when it was asked for: the recording's gaps follow the calls'.
-    for (std::size_t i = 1; i < heard.size(); ++i)
+    // Each sound is heard when it was asked for: the recording's gaps follow the calls'. The
+    // start-up shuffle waits for the window's first frame, so timing starts at the round's.
+    for (std::size_t i = 2; i < heard.size(); ++i)
         EXPECT_NEAR(heard[i].startMs - heard[i - 1].startMs, calls[i].atMs - calls[i - 1].atMs,
                     RecorderJitter)
             << "from " << qPrintable(heard[i - 1].name) << " to " << qPrintable(heard[i].name)

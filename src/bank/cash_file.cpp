@@ -8,11 +8,11 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QSaveFile>
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -33,29 +33,70 @@ QList<QByteArray> firstTwoLines(const QByteArray& bytes) {
     return lines;
 }
 
+// A plain decimal number as a line of the file holds it: blanks (spaces, tabs) around it, an
+// optional minus, at least one digit, and an optional point with digits after it. Scanned by hand:
+// compiling a pattern would cost more than the rest of reading the file.
+struct Decimal {
+    bool negative = false;
+    QStringView whole;    // the digits before the point
+    QStringView fraction; // the point and the digits after it
+    bool hasPoint = false;
+};
+
+std::optional<Decimal> scanDecimal(QStringView line) {
+    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
+    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    const qsizetype end = line.size();
+    qsizetype at = 0;
+    while (at < end && isBlank(line[at]))
+        ++at;
+    Decimal number;
+    if (at < end && line[at] == u'-') {
+        number.negative = true;
+        ++at;
+    }
+    const qsizetype wholeStart = at;
+    while (at < end && isDigit(line[at]))
+        ++at;
+    if (at == wholeStart)
+        return std::nullopt;
+    number.whole = line.sliced(wholeStart, at - wholeStart);
+    if (at < end && line[at] == u'.') {
+        const qsizetype point = at++;
+        while (at < end && isDigit(line[at]))
+            ++at;
+        number.fraction = line.sliced(point, at - point);
+        number.hasPoint = true;
+    }
+    while (at < end && isBlank(line[at]))
+        ++at;
+    if (at != end)
+        return std::nullopt;
+    return number;
+}
+
 QString readCash(const QString& line) {
     // Takes back every cash the game writes: the digits of a whole number, as long as it fits a
     // double (up to 309 digits), blanks around them kept as they stand.
-    static const QRegularExpression number(
-        QStringLiteral("^[ \\t]*(-?)([0-9]+)(\\.[0-9]*)?[ \\t]*$"));
-    const QRegularExpressionMatch match = number.match(line);
-    if (!match.hasMatch())
+    const std::optional<Decimal> number = scanDecimal(line);
+    if (!number)
         return CashFileContents().cash;
+    QString digits = number->whole.toString();
+    digits += number->fraction;
     bool ok = false;
-    const double value = (match.captured(2) + match.captured(3)).toDouble(&ok);
+    const double value = digits.toDouble(&ok);
     if (!ok || !std::isfinite(value))
         return CashFileContents().cash;
-    if (!match.captured(1).isEmpty())
+    if (number->negative)
         return QStringLiteral("0"); // broke: the loan shark can help
-    if (match.hasCaptured(3))
+    if (number->hasPoint)
         return labelNumber(std::floor(value));
     return line;
 }
 
 std::int32_t readDebt(const QString& line) {
-    static const QRegularExpression number(
-        QStringLiteral("^[ \\t]*-?[0-9]{1,15}(\\.[0-9]*)?[ \\t]*$"));
-    if (!number.match(line).hasMatch())
+    const std::optional<Decimal> number = scanDecimal(line);
+    if (!number || number->whole.size() > 15)
         return 0;
     return roundToInt32(numberValue(line)).value_or(0);
 }

@@ -11,6 +11,7 @@
 //   atexit hook saves.
 
 #include "table/form1.h"
+#include "toolkit/fonts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -66,6 +67,7 @@ void closeOnTerminate(Form1& window) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
+    const FontListLoader fonts;
     QApplication::setApplicationName(QStringLiteral("Black Jack"));
 
     QtScheduler scheduler;

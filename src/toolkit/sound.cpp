@@ -1,6 +1,7 @@
 #include "toolkit/sound.h"
 
 #include "toolkit/sound_output.h"
+#include "toolkit/window_frame.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -76,7 +77,8 @@ private:
 };
 
 // Calls `open` once the window's first frame has had its chance on the screen: as soon as the
-// window has handled its first expose, at once when no window is waiting for one, and after a
+// display server has shown the frame painted for the window's first expose, at once when no
+// window is waiting for one, and after a
 // second at the latest (a window that starts minimised is exposed only when restored). Lives on the
 // GUI thread.
 class AfterFirstFrame : public QObject {
@@ -90,11 +92,15 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // The window paints and hands the frame to the display server while it handles its first
-        // expose: open once that is done. Waiting longer only makes the start-up sound late,
-        // and the loading runs on the sound thread.
+        // expose: open once the server has put it on the screen. Loading the audio libraries
+        // takes the machine's attention for a while, and the frame shouldn't wait for it.
+        // Waiting longer only makes the start-up sound late.
         if (event->type() == QEvent::Expose) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] { fire(); });
+            QTimer::singleShot(0, this, [this] {
+                waitForDisplayServer();
+                fire();
+            });
         }
         return false;
     }

@@ -1,0 +1,10 @@
+#include "toolkit/fonts.h"
+
+#include <QFontDatabase>
+#include <QStringList>
+
+FontListLoader::FontListLoader() : m_thread([] { QFontDatabase::families(); }) {}
+
+FontListLoader::~FontListLoader() {
+    m_thread.join();
+}

@@ -39,8 +39,7 @@ QList<QByteArray> firstTwoLines(const QByteArray& bytes) {
 struct Decimal {
     bool negative = false;
     QStringView whole;    // the digits before the point
-    QStringView fraction; // the point and the digits after it
-    bool hasPoint = false;
+    QStringView fraction; // the point and the digits after it; empty without a point
 };
 
 std::optional<Decimal> scanDecimal(QStringView line) {
@@ -66,7 +65,6 @@ std::optional<Decimal> scanDecimal(QStringView line) {
         while (at < end && isDigit(line[at]))
             ++at;
         number.fraction = line.sliced(point, at - point);
-        number.hasPoint = true;
     }
     while (at < end && isBlank(line[at]))
         ++at;
@@ -89,7 +87,7 @@ QString readCash(const QString& line) {
         return CashFileContents().cash;
     if (number->negative)
         return QStringLiteral("0"); // broke: the loan shark can help
-    if (number->hasPoint)
+    if (!number->fraction.isEmpty())
         return labelNumber(std::floor(value));
     return line;
 }

@@ -33,70 +33,33 @@ QList<QByteArray> firstTwoLines(const QByteArray& bytes) {
     return lines;
 }
 
-// A plain decimal number as a line of the file holds it: blanks (spaces, tabs) around it, an
-// optional minus, at least one digit, and an optional point with digits after it. Scanned by hand:
-// compiling a pattern would cost more than the rest of reading the file.
-struct Decimal {
-    bool negative = false;
-    QStringView whole;    // the digits before the point
-    QStringView fraction; // the point and the digits after it; empty without a point
-};
-
-std::optional<Decimal> scanDecimal(QStringView line) {
-    const auto isBlank = [](QChar c) { return c == u' ' || c == u'\t'; };
-    const auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
-    const qsizetype end = line.size();
-    qsizetype at = 0;
-    while (at < end && isBlank(line[at]))
-        ++at;
-    Decimal number;
-    if (at < end && line[at] == u'-') {
-        number.negative = true;
-        ++at;
-    }
-    const qsizetype wholeStart = at;
-    while (at < end && isDigit(line[at]))
-        ++at;
-    if (at == wholeStart)
-        return std::nullopt;
-    number.whole = line.sliced(wholeStart, at - wholeStart);
-    if (at < end && line[at] == u'.') {
-        const qsizetype point = at++;
-        while (at < end && isDigit(line[at]))
-            ++at;
-        number.fraction = line.sliced(point, at - point);
-    }
-    while (at < end && isBlank(line[at]))
-        ++at;
-    if (at != end)
-        return std::nullopt;
-    return number;
+// A line of the file holds a plain decimal number: blanks around it, an optional minus, at least
+// one digit, and an optional point with digits after it.
+bool isPlainDecimal(const LeadingNumber& number) {
+    return number.sign != u'+' && !number.whole.isEmpty() && number.rest.isEmpty();
 }
 
 QString readCash(const QString& line) {
     // Takes back every cash the game writes: the digits of a whole number, as long as it fits a
     // double (up to 309 digits), blanks around them kept as they stand.
-    const std::optional<Decimal> number = scanDecimal(line);
-    if (!number)
+    const LeadingNumber number = scanNumber(line);
+    const std::optional<double> value = number.value();
+    if (!isPlainDecimal(number) || !value)
         return CashFileContents().cash;
-    QString digits = number->whole.toString();
-    digits += number->fraction;
-    bool ok = false;
-    const double value = digits.toDouble(&ok);
-    if (!ok || !std::isfinite(value))
-        return CashFileContents().cash;
-    if (number->negative)
+    if (number.sign == u'-')
         return QStringLiteral("0"); // broke: the loan shark can help
-    if (!number->fraction.isEmpty())
-        return labelNumber(std::floor(value));
+    if (number.point)
+        return labelNumber(std::floor(*value));
     return line;
 }
 
 std::int32_t readDebt(const QString& line) {
-    const std::optional<Decimal> number = scanDecimal(line);
-    if (!number || number->whole.size() > 15)
+    // A 32-bit debt has at most ten digits; fifteen leave room for leading zeros, and a longer run
+    // of digits, which only damage can put there, is turned down before it is converted.
+    const LeadingNumber number = scanNumber(line);
+    if (!isPlainDecimal(number) || number.whole.size() > 15)
         return 0;
-    return roundToInt32(numberValue(line)).value_or(0);
+    return roundToInt32(number.value().value_or(0.0)).value_or(0);
 }
 
 } // namespace

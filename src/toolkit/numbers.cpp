@@ -5,30 +5,54 @@
 #include <cmath>
 #include <limits>
 
-double numberValue(const QString& text) {
-    qsizetype i = 0;
-    const qsizetype n = text.size();
-    while (i < n && (text[i] == u' ' || text[i] == u'\t'))
-        ++i;
-    double sign = 1.0;
-    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
-        sign = text[i] == u'-' ? -1.0 : 1.0;
-        ++i;
+namespace {
+bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+bool isDigit(QChar c) {
+    return c >= u'0' && c <= u'9';
+}
+} // namespace
+
+LeadingNumber scanNumber(QStringView text) {
+    const qsizetype end = text.size();
+    qsizetype at = 0;
+    const auto skip = [&](auto isPart) {
+        const qsizetype from = at;
+        while (at < end && isPart(text[at]))
+            ++at;
+        return text.sliced(from, at - from);
+    };
+    skip(isBlank);
+    LeadingNumber number;
+    if (at < end && (text[at] == u'-' || text[at] == u'+'))
+        number.sign = text[at++];
+    number.whole = skip(isDigit);
+    if (at < end && text[at] == u'.') {
+        number.point = true;
+        ++at;
+        number.fraction = skip(isDigit);
     }
-    const qsizetype start = i;
-    while (i < n && text[i].isDigit() && text[i].unicode() < 128)
-        ++i;
-    if (i < n && text[i] == u'.') {
-        ++i;
-        while (i < n && text[i].isDigit() && text[i].unicode() < 128)
-            ++i;
-    }
-    const QString number = text.mid(start, i - start);
-    if (number.isEmpty() || number == u".")
-        return 0.0;
+    skip(isBlank);
+    number.rest = text.sliced(at);
+    return number;
+}
+
+std::optional<double> LeadingNumber::value() const {
+    if (whole.isEmpty() && fraction.isEmpty())
+        return std::nullopt;
+    QString digits = whole.isEmpty() ? QStringLiteral("0") : whole.toString();
+    if (!fraction.isEmpty())
+        digits += u'.' + fraction.toString();
     bool ok = false;
-    const double value = number.toDouble(&ok);
-    return ok ? sign * value : 0.0;
+    const double magnitude = digits.toDouble(&ok);
+    if (!ok || !std::isfinite(magnitude))
+        return std::nullopt;
+    return sign == u'-' ? -magnitude : magnitude;
+}
+
+double numberValue(const QString& text) {
+    return scanNumber(text).value().value_or(0.0);
 }
 
 QString labelNumber(double value) {

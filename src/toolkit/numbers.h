@@ -1,12 +1,27 @@
 #pragma once
 
 #include <QString>
+#include <QStringView>
 
 #include <cstdint>
 #include <optional>
 
 // The number texts the game reads and writes: labels hold plain numbers, messages join a number
 // with one leading sign character, and every text reads back as its leading decimal number.
+
+// A text's leading decimal number, as the game reads every number: blanks (spaces, tabs) first,
+// an optional sign, the digits before the point, then a point with the digits after it.
+struct LeadingNumber {
+    QChar sign;           // '-', '+' or none
+    QStringView whole;    // the digits before the point
+    bool point = false;   // a point follows them
+    QStringView fraction; // the digits after the point
+    QStringView rest;     // what follows the number and the blanks after it
+
+    // Its value; none without a digit or beyond any double.
+    std::optional<double> value() const;
+};
+LeadingNumber scanNumber(QStringView text);
 
 // The value of the text's leading decimal number (blanks before it skipped), 0 when there is none.
 double numberValue(const QString& text);

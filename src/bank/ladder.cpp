@@ -1,7 +1,6 @@
 // The betting-limit ladder: won rounds raise the bet slider's maximum as the cash climbs.
 
 #include "table/form1.h"
-#include "toolkit/numbers.h"
 
 namespace {
 struct Rung {
@@ -21,7 +20,7 @@ const QString RaisedLimit =
 
 void Form1::ClimbLadder() {
     for (const Rung& rung : ladder) {
-        if (numberValue(Label10->caption()) >= rung.cash && HScroll1->maximum() < rung.limit) {
+        if (CashValue() >= rung.cash && HScroll1->maximum() < rung.limit) {
             HScroll1->setMaximum(rung.limit);
             MsgBox(RaisedLimit.arg(rung.limit), MessageBox::Buttons::Ok,
                    MessageBox::Icon::Information);
@@ -30,7 +29,7 @@ void Form1::ClimbLadder() {
 }
 
 void Form1::RestoreTopLimit() {
-    if (numberValue(Label10->caption()) >= topRung.cash && HScroll1->maximum() < topRung.limit) {
+    if (CashValue() >= topRung.cash && HScroll1->maximum() < topRung.limit) {
         HScroll1->setMaximum(topRung.limit);
         HScroll1->setValue(1000);
     }

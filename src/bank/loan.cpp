@@ -48,7 +48,7 @@ void Form1::Label15_Click() {
 }
 
 void Form1::OfferLoanRepayment() {
-    if (!loanRepaymentDue(LoanDebt, numberValue(Label10->caption())))
+    if (!loanRepaymentDue(LoanDebt, CashValue()))
         return;
     const double payback = loanPayback(LoanDebt);
     if (!MsgBox(QStringLiteral("We can see your economy is better now. Want to pay back loan?"),
@@ -58,6 +58,6 @@ void Form1::OfferLoanRepayment() {
                QStringLiteral(" but we added 25% to that. So that makes ") +
                messageNumber(payback) + QStringLiteral(".\rNice doing business with you!"),
            MessageBox::Buttons::Ok, MessageBox::Icon::None);
-    Label10->setCaption(labelNumber(numberValue(Label10->caption()) - payback));
+    SetCash(CashValue() - payback);
     LoanDebt = 0;
 }

@@ -145,7 +145,9 @@ public:
     void Timer3_Timer(); // settles once: result, cash, score, then the ladder or the loan offer
 
     // bank/cash.cpp — cash and bet
-    void HScroll1_Change(); // bet display follows the bet
+    double CashValue() const;   // the number value of the cash text
+    void SetCash(double value); // the cash written into Label10 as a plain number
+    void HScroll1_Change();     // bet display follows the bet
     void HScroll1_Scroll();
     void CapBet(); // at a round start, lowers the bet to the cash
 

@@ -163,14 +163,14 @@ void Form1::Timer3_Timer() {
         PlaySound(QStringLiteral("youwin.wav"));
         if (Label5->caption() != Natural) // a natural keeps its "Black Jack"
             Label5->setCaption(LanguageText(Text::YouWin));
-        Label10->setCaption(labelNumber(numberValue(Label10->caption()) + bet));
+        SetCash(CashValue() + bet);
         Label9->setCaption(labelNumber(numberValue(Label9->caption()) + 1));
         ClimbLadder();
         break;
     case Outcome::Loss:
         PlaySound(QStringLiteral("youlose.wav"));
         Label5->setCaption(LanguageText(Text::YouLose));
-        Label10->setCaption(labelNumber(numberValue(Label10->caption()) - bet));
+        SetCash(CashValue() - bet);
         Label8->setCaption(labelNumber(numberValue(Label8->caption()) + 1));
         if (Label10->caption() == QStringLiteral("0")) {
             setForeColor(Label15, Colours::Red);

@@ -24,7 +24,7 @@ const QString DanishTouch = QStringLiteral("Kun kortgiveren må røre kortene TA
 
 // Opens the chooser and picks a design, as the player does.
 void chooseBack(Form1& form, int element) {
-    form.Picture4[2]->clickAsPlayer();
+    form.Picture4[Form1::BackButton]->clickAsPlayer();
     form.Picture1[element]->clickAsPlayer();
 }
 
@@ -295,9 +295,9 @@ TEST(CardBacks, ButtonOpensTheChooserAndOnlyAChoiceClosesIt) {
     Table table;
     Form1& form = table.open();
     ASSERT_TRUE(form.Frame4->isHidden());
-    form.Picture4[2]->clickAsPlayer();
+    form.Picture4[Form1::BackButton]->clickAsPlayer();
     EXPECT_FALSE(form.Frame4->isHidden());
-    form.Picture4[2]->clickAsPlayer();
+    form.Picture4[Form1::BackButton]->clickAsPlayer();
     EXPECT_FALSE(form.Frame4->isHidden());
     // Flags and the sounds option leave it open too.
     speakDanish(form);
@@ -411,7 +411,7 @@ TEST(CardBacks, ThirdChoiceLiesOverTheDeckSlot) {
     const QPoint deckCentre = form.Picture1[11]->geometry().center();
     EXPECT_EQ(form.childAt(deckCentre), form.Picture1[11]);
 
-    form.Picture4[2]->clickAsPlayer();
+    form.Picture4[Form1::BackButton]->clickAsPlayer();
     EXPECT_EQ(form.childAt(deckCentre), form.Picture1[8]);
     EXPECT_EQ(form.Picture1[8]->mapTo(&form, QPoint(0, 0)), form.Picture1[11]->pos());
 }

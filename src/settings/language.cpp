@@ -100,13 +100,13 @@ void Form1::WriteCaptions(bool inEnglish) {
 
 void Form1::Picture4_Click(int index) {
     switch (index) {
-    case 0:
+    case EnglishFlag:
         WriteCaptions(true);
         break;
-    case 1:
+    case DanishFlag:
         WriteCaptions(false);
         break;
-    case 2:
+    case BackButton:
         OpenBackChooser();
         break;
     default:

@@ -50,12 +50,16 @@ public:
 
     // --- Settings frame ------------------------------------------------------------------------
     Frame* Frame3 = nullptr;               // "Settings"
-    std::array<PictureBox*, 3> Picture4{}; // 0 English flag, 1 Danish flag, 2 card-back button
-    CheckBox* Check1 = nullptr;            // "Sounds"
-    HScrollBar* HScroll1 = nullptr;        // the bet (value) and the betting limit (maximum)
-    Label* Label12 = nullptr;              // "BET $"
-    Label* Label13 = nullptr;              // the bet display
-    Label* Label15 = nullptr;              // the loan trigger "$"
+    std::array<PictureBox*, 3> Picture4{}; // its three pictures:
+    static constexpr int EnglishFlag = 0;
+    static constexpr int DanishFlag = 1;
+    static constexpr int BackButton = 2; // opens the card-back chooser
+
+    CheckBox* Check1 = nullptr;     // "Sounds"
+    HScrollBar* HScroll1 = nullptr; // the bet (value) and the betting limit (maximum)
+    Label* Label12 = nullptr;       // "BET $"
+    Label* Label13 = nullptr;       // the bet display
+    Label* Label15 = nullptr;       // the loan trigger "$"
 
     // --- Card-back chooser ---------------------------------------------------------------------
     Frame* Frame4 = nullptr; // holds Picture1 6..10; hidden until the card-back button is clicked

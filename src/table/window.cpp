@@ -5,9 +5,7 @@
 #include "table/form1.h"
 #include "toolkit/window_frame.h"
 
-#include <QApplication>
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QIcon>
 #include <QScreen>
 #include <QShortcut>
@@ -28,9 +26,10 @@ struct FontDesign {
 };
 const FontDesign WindowFont{nullptr, 0, false};
 
-// The old faces and their stand-ins here. Liberation Sans stands in for the old bitmap sans
-// serif too: its widths are close, where DejaVu Sans is wide enough to push "Blander kort" onto
-// a second line of the status label, out of sight.
+// The design names its faces as the old desktop had them. Times New Roman is drawn in Liberation
+// Serif and every other face (Arial, and the bitmap MS Sans Serif) in Liberation Sans, whose
+// widths are close to both, where DejaVu Sans is wide enough to push "Blander kort" onto a second
+// line of the status label, out of sight.
 QFont designFont(const FontDesign& design) {
     const QString face = design.face;
     QFont font(face == "Times New Roman" ? QStringLiteral("Liberation Serif")
@@ -120,9 +119,9 @@ const Place faceImage(int i) {
 }
 
 const Place SettingsFrame{8040, 3480, 2175, 1815};
-const Place EnglishFlag{120, 240, 480, 480};
-const Place DanishFlag{720, 240, 480, 480};
-const Place BackButton{1440, 240, 480, 660};
+const Place EnglishFlagPlace{120, 240, 480, 480};
+const Place DanishFlagPlace{720, 240, 480, 480};
+const Place BackButtonPlace{1440, 240, 480, 660};
 const Place SoundsOption{120, 720, 975, 255};
 const Place BetSlider{120, 1080, 1815, 255};
 const Place Chooser{120, 5760, 10095, 3135};
@@ -208,11 +207,15 @@ void Form1::BuildControls() {
         box->setPicture(loadPicture(resource));
         return box;
     };
-    Picture4[0] = makeSettingsPicture(0, EnglishFlag, QStringLiteral(":/flag_us_32.png"));
-    Picture4[1] = makeSettingsPicture(1, DanishFlag, QStringLiteral(":/flag_dk_32.png"));
-    Picture4[2] = makeSettingsPicture(2, BackButton, QStringLiteral(":/back_mini.png"));
-    setBackColor(Picture4[0], DarkGreen); // shows through the flags' transparent parts
-    setBackColor(Picture4[1], DarkGreen);
+    Picture4[EnglishFlag] =
+        makeSettingsPicture(EnglishFlag, EnglishFlagPlace, QStringLiteral(":/flag_us_32.png"));
+    Picture4[DanishFlag] =
+        makeSettingsPicture(DanishFlag, DanishFlagPlace, QStringLiteral(":/flag_dk_32.png"));
+    Picture4[BackButton] =
+        makeSettingsPicture(BackButton, BackButtonPlace, QStringLiteral(":/back_mini.png"));
+    // The table shows through the flags' transparent parts.
+    setBackColor(Picture4[EnglishFlag], DarkGreen);
+    setBackColor(Picture4[DanishFlag], DarkGreen);
 
     Check1 = new CheckBox(Frame3);
     place(Check1, SoundsOption);

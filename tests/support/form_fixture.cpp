@@ -17,10 +17,10 @@ int cardIndex(const QString& name) {
 }
 
 void speakEnglish(Form1& form) {
-    form.Picture4[0]->clickAsPlayer();
+    form.Picture4[Form1::EnglishFlag]->clickAsPlayer();
 }
 void speakDanish(Form1& form) {
-    form.Picture4[1]->clickAsPlayer();
+    form.Picture4[Form1::DanishFlag]->clickAsPlayer();
 }
 
 const PictureRef& faceOf(const Form1& form, const QString& card) {
@@ -147,4 +147,11 @@ QStringList Table::boxTexts() const {
     for (const auto& box : dialogs.shown)
         texts.append(box.text);
     return texts;
+}
+
+QStringList listEntries(const ListBox& list) {
+    QStringList entries;
+    for (int i = 0; !list.list(i).isEmpty(); ++i)
+        entries.append(list.list(i));
+    return entries;
 }

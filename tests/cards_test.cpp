@@ -12,13 +12,6 @@
 
 namespace {
 
-QStringList listEntries(const ListBox& list) {
-    QStringList entries;
-    for (int i = 0; i < list.listCount(); ++i)
-        entries.append(list.list(i));
-    return entries;
-}
-
 QStringList referenceCodes() {
     QStringList codes;
     for (int i = 0; i < 52; ++i)
@@ -66,10 +59,10 @@ TEST(ShuffleIndex, MapsTheWholeUnitRangeOntoTheFiftyTwoPlaces) {
 TEST(ReferenceDeck, PrepareRoundBuildsTheFiftyTwoCodesInFaceOrderOnce) {
     Table table;
     Form1& form = table.open();
-    EXPECT_EQ(form.List1.listCount(), 0);
+    EXPECT_EQ(listEntries(form.List1).size(), 0);
 
     form.PrepareRound();
-    ASSERT_EQ(form.List1.listCount(), 52);
+    ASSERT_EQ(listEntries(form.List1).size(), 52);
     EXPECT_EQ(form.List1.list(0), QStringLiteral("0 0"));
     EXPECT_EQ(form.List1.list(12), QStringLiteral("0 12"));
     EXPECT_EQ(form.List1.list(13), QStringLiteral("1 0"));
@@ -138,7 +131,7 @@ TEST(Shuffle, ReplacesTheWholeRoundDeckInTheOrderTheIndexesAreFirstDrawn) {
     table.random.queue(0.0f);
     table.stackDeck({"AH", "QD"});
     form.ShuffleDeck();
-    ASSERT_EQ(form.List2.listCount(), 52);
+    ASSERT_EQ(listEntries(form.List2).size(), 52);
     EXPECT_EQ(form.List2.list(0), QStringLiteral("0 0"));
     EXPECT_EQ(form.List2.list(1), QStringLiteral("1 11"));
     EXPECT_EQ(form.List2.list(2), QStringLiteral("0 1"));

@@ -18,16 +18,10 @@ public:
         clock.seconds = secondsSinceMidnight;
         form.PrepareRound();
         form.ShuffleDeck();
-        QStringList deck;
-        for (int i = 0; i < form.List2.listCount(); ++i)
-            deck.append(form.List2.list(i));
-        return deck;
+        return listEntries(form.List2);
     }
     QStringList reference() const {
-        QStringList deck;
-        for (int i = 0; i < form.List1.listCount(); ++i)
-            deck.append(form.List1.list(i));
-        return deck;
+        return listEntries(form.List1);
     }
 
     ManualScheduler scheduler;

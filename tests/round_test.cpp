@@ -90,7 +90,7 @@ TEST(RoundStart, ClearsTheTableShufflesAndArmsTheDeal) {
         EXPECT_EQ(form.Label3->caption(), QStringLiteral("0"));
         EXPECT_EQ(form.Label4->caption(), QStringLiteral("0"));
         EXPECT_EQ(form.DeckIndex, -1);
-        EXPECT_EQ(form.List2.listCount(), 52);
+        EXPECT_EQ(listEntries(form.List2).size(), 52);
     }
 }
 

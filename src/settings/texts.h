@@ -1,8 +1,10 @@
 #pragma once
 
-// Every text the table shows in English and in Danish, by the file that writes it. Both wordings
+// The texts the table shows in English or in Danish, by the file that writes them. Both wordings
 // stand in the table in settings/language.cpp, in this order: a new pair takes a name here, just
-// above Count, and its two wordings at the end of that table.
+// above Count, and its two wordings at the end of that table. The loan shark's, the betting
+// ladder's and cheat mode's boxes speak English in either language and keep their texts in their
+// own files (bank/loan.cpp, bank/ladder.cpp, settings/cheat.cpp).
 enum class Text {
     // settings/language.cpp: the five captions a flag rewrites
     HitCaption, // also the language caption

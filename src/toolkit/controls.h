@@ -93,7 +93,6 @@ class ListBox {
 public:
     void clear() { m_items.clear(); }
     void addItem(const QString& item) { m_items.append(item); }
-    int listCount() const { return static_cast<int>(m_items.size()); }
     QString list(int index) const {
         return index >= 0 && index < m_items.size() ? m_items[index] : QString();
     }

@@ -4,8 +4,6 @@
 
 #include <algorithm>
 
-#include <vector>
-
 QtScheduler::QtScheduler() = default;
 QtScheduler::~QtScheduler() = default;
 

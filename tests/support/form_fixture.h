@@ -117,6 +117,9 @@ void speakDanish(Form1& form);
 // The face of a card ("AH", "10S", ...): the very picture object a slot shows it with.
 const PictureRef& faceOf(const Form1& form, const QString& card);
 
+// What a hidden list holds, read as the game reads it: up to the first empty text.
+QStringList listEntries(const ListBox& list);
+
 // The card image index of a short name: "AH" 0, "KH" 12, "AD" 13, "KS" 51.
 int cardIndex(const QString& name);
 

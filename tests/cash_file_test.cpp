@@ -384,6 +384,7 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
         FullDisk,
         FullDiskInReadOnlyFolder,      // the file is written over in place
         WriteCutShortInReadOnlyFolder, // ... and only its first bytes could be
+        ReplaceRefused,                // a shared sticky folder where another user owns the file
     };
     const struct {
         Block block;
@@ -397,9 +398,16 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
         {Block::FullDiskInReadOnlyFolder, false, "full disk, writable file in a read-only folder"},
         {Block::WriteCutShortInReadOnlyFolder, true,
          "write cut short, writable file in a read-only folder, in Danish"},
+        {Block::ReplaceRefused, false, "another user's file in a shared folder"},
     };
+    QStringList notRun;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // Only root can make a file another user's; the player is then "nobody".
+        if (c.block == Block::ReplaceRefused && ::geteuid() != 0) {
+            notRun.append(c.what);
+            continue;
+        }
         const bool inPlace = c.block == Block::FullDiskInReadOnlyFolder ||
                              c.block == Block::WriteCutShortInReadOnlyFolder;
         Table table;
@@ -415,11 +423,13 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
         form.Label10->setCaption("9999");
         if (c.block == Block::ReadOnlyFileAndFolder)
             setMode(table.cashPath(), 0444);
-        if (inPlace)
+        if (inPlace || c.block == Block::ReplaceRefused)
             setMode(table.cashPath(), 0666);
         if (c.block == Block::ReadOnlyFileAndFolder || c.block == Block::NoFileInReadOnlyFolder ||
             inPlace)
             setMode(table.folder.path(), 0555);
+        if (c.block == Block::ReplaceRefused)
+            setMode(table.folder.path(), 01777);
 
         bool closed = false;
         StderrCapture standardError;
@@ -468,6 +478,8 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
         EXPECT_EQ(box.icon, MessageBox::Icon::Critical);
         EXPECT_EQ(box.title, "Black Jack");
     }
+    if (!notRun.isEmpty())
+        GTEST_SKIP() << "not run: " << notRun.join(u", ").toStdString();
 }
 
 // A session that ends saves before it closes the window (see main.cpp): no one is there to

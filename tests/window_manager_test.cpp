@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -57,6 +58,7 @@ bool waitFor(const std::function<bool()>& condition, int ms = 20000) {
 
 struct Frame {
     int x = 0, y = 0, width = 0, height = 0, titleHeight = 0;
+    QPoint client; // the client area's top left corner
 };
 
 // A virtual screen with openbox on it; everything started here ends with it.
@@ -154,8 +156,10 @@ public:
         };
         const int left = e[0].trimmed().toInt(), right = e[1].trimmed().toInt();
         const int top = e[2].trimmed().toInt(), bottom = e[3].trimmed().toInt();
-        return {field("Absolute upper-left X:") - left, field("Absolute upper-left Y:") - top,
-                field("Width:") + left + right, field("Height:") + top + bottom, top};
+        const QPoint client(field("Absolute upper-left X:"), field("Absolute upper-left Y:"));
+        Frame frame{client.x() - left, client.y() - top, field("Width:") + left + right,
+                    field("Height:") + top + bottom, top, client};
+        return frame;
     }
 
     QImage screenshot() const {
@@ -265,6 +269,8 @@ TEST(WindowManager, WindowIsCentredWithItsFrameAndBoxesShowTheirWholeTitle) {
         }
     }
     ASSERT_TRUE(shark) << "the window manager frames no window";
+    const ScreenProbe probe(desktop.display());
+    ASSERT_TRUE(probe.connected());
 
     QTemporaryDir folder;
     QFile cash(QDir(folder.path()).filePath(QStringLiteral("BlackJack.cash")));
@@ -295,8 +301,12 @@ TEST(WindowManager, WindowIsCentredWithItsFrameAndBoxesShowTheirWholeTitle) {
         {"CHEATER", [&] { desktop.click(table, 300, 260); }, table},
         {"touch warning",
          [&] {
-             desktop.click(table, 12, 182, 2); // cheat mode off again: no box
-             QThread::msleep(500);
+             // Cheat mode off again: no box, and its mark goes.
+             const QPoint mark = frame.client + QPoint(8, 176);
+             const QByteArray marked = probe.pixels(mark.x(), mark.y(), 9);
+             desktop.click(table, 12, 182, 2);
+             EXPECT_TRUE(waitFor([&] { return probe.pixels(mark.x(), mark.y(), 9) != marked; }))
+                 << "cheat mode stayed on";
              desktop.click(table, 300, 260);
          },
          table},
@@ -314,9 +324,15 @@ TEST(WindowManager, WindowIsCentredWithItsFrameAndBoxesShowTheirWholeTitle) {
             boxFrame = box && box != table && box != shark ? desktop.frame(box) : Frame{};
             return boxFrame.width > 0;
         })) << "no box";
-        QThread::msleep(300); // let the title bar be drawn
-        const QImage screen = desktop.screenshot();
-        const int whole = desktop.titleTextWidth(screen, desktop.frame(step.reference));
+        // The title bars are drawn a moment after the frame: wait for the whole title.
+        QImage screen;
+        int whole = 0;
+        waitFor([&] {
+            screen = desktop.screenshot();
+            whole = desktop.titleTextWidth(screen, desktop.frame(step.reference));
+            boxFrame = desktop.frame(box);
+            return whole > 20 && desktop.titleTextWidth(screen, boxFrame) == whole;
+        });
         ASSERT_GT(whole, 20);
         EXPECT_EQ(desktop.titleTextWidth(screen, boxFrame), whole);
         desktop.key(QStringLiteral("Return"));

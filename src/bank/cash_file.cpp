@@ -163,8 +163,8 @@ QString saveCashFile(const QString& path, const QByteArray& bytes) {
     // (a full disk) leaves the saved cash as it was.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        // In a folder the player can't add files to (a shared folder), the file itself is
-        // written over, where it is writable.
+        // Where no new file can be made beside it (a shared folder the player can't add files
+        // to), the file itself is written over, where it is writable.
         if (file.error() != QFileDevice::OpenError)
             return file.errorString();
         QFile existing(path);

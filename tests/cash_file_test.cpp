@@ -27,13 +27,14 @@ QStringList folderEntries(const Table& table) {
 }
 
 // A full disk while it lives: the file-size limit is set to nothing, which fails every write
-// that adds a byte, for root as for anyone.
+// that adds a byte, for root as for anyone. With a little room, a write that runs past it is
+// cut short there.
 class DiskFull {
 public:
-    DiskFull() {
+    explicit DiskFull(rlim_t room = 0) {
         ::getrlimit(RLIMIT_FSIZE, &m_limit);
         rlimit none = m_limit;
-        none.rlim_cur = 0;
+        none.rlim_cur = room;
         m_oldSignal = std::signal(SIGXFSZ, SIG_IGN);
         ::setrlimit(RLIMIT_FSIZE, &none);
     }
@@ -342,37 +343,49 @@ TEST(CashFile, FailedWriteKeepsTheOldFileAndStillCloses) {
     EXPECT_TRUE(table.dialogs.shown[0].text.contains(table.cashPath()));
 }
 
-// A shared folder the player can't add files to: the file itself is written over.
+// A shared folder the player can't add files to: the file itself is written over, whether the
+// new cash is as long as the old one, shorter or longer.
 TEST(CashFile, ReadOnlyFolderSavesIntoTheWritableFile) {
-    Table table;
-    table.writeCashFile("2350\r\n1000\r\n");
-    setMode(table.cashPath(), 0666);
-    Form1& form = table.open();
-    form.show();
-    form.Label10->setCaption("9999");
-    setMode(table.folder.path(), 0555);
-    StderrCapture standardError;
-    {
-        AsOrdinaryUser user;
-        if (!user.works()) {
-            setMode(table.folder.path(), 0700);
-            GTEST_SKIP() << "root can't check files as an ordinary user here";
+    for (const char* cash : {"9999", "50", "1234567"}) {
+        SCOPED_TRACE(cash);
+        Table table;
+        table.writeCashFile("2350\r\n1000\r\n");
+        setMode(table.cashPath(), 0666);
+        Form1& form = table.open();
+        form.show();
+        form.Label10->setCaption(cash);
+        setMode(table.folder.path(), 0555);
+        StderrCapture standardError;
+        {
+            AsOrdinaryUser user;
+            if (!user.works()) {
+                setMode(table.folder.path(), 0700);
+                GTEST_SKIP() << "root can't check files as an ordinary user here";
+            }
+            form.close();
         }
-        form.close();
+        const QStringList complaints = standardError.complaints();
+        setMode(table.folder.path(), 0700);
+        EXPECT_FALSE(form.isVisible());
+        EXPECT_EQ(table.readCashFile(), QByteArray(cash) + "\r\n1000\r\n");
+        EXPECT_EQ(folderEntries(table), QStringList{"BlackJack.cash"});
+        EXPECT_TRUE(complaints.isEmpty()) << complaints.join(u'\n').toStdString();
+        EXPECT_TRUE(table.dialogs.shown.empty());
     }
-    const QStringList complaints = standardError.complaints();
-    setMode(table.folder.path(), 0700);
-    EXPECT_FALSE(form.isVisible());
-    EXPECT_EQ(table.readCashFile(), "9999\r\n1000\r\n");
-    EXPECT_EQ(folderEntries(table), QStringList{"BlackJack.cash"});
-    EXPECT_TRUE(complaints.isEmpty()) << complaints.join(u'\n').toStdString();
-    EXPECT_TRUE(table.dialogs.shown.empty());
 }
 
 // Where nothing can be written the window still closes; the player is told which file and why,
-// in a box in his language and on standard error.
+// in a box in his language and on standard error, and the old file keeps the cash it held.
 TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
-    enum class Block { ReadOnlyFileAndFolder, NoFileInReadOnlyFolder, FolderOfThatName, FullDisk };
+    enum class Block {
+        ReadOnlyFileAndFolder,
+        NoFileInReadOnlyFolder,
+        FolderOfThatName,
+        FullDisk,
+        FullDiskInReadOnlyFolder,      // the file is written over in place
+        WriteCutShortInReadOnlyFolder, // ... and only its first bytes could be
+        ReplaceRefused,                // a shared sticky folder where another user owns the file
+    };
     const struct {
         Block block;
         bool danish;
@@ -382,9 +395,21 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
         {Block::NoFileInReadOnlyFolder, false, "no file in a read-only folder"},
         {Block::FolderOfThatName, true, "a folder of that name, in Danish"},
         {Block::FullDisk, true, "full disk, in Danish"},
+        {Block::FullDiskInReadOnlyFolder, false, "full disk, writable file in a read-only folder"},
+        {Block::WriteCutShortInReadOnlyFolder, true,
+         "write cut short, writable file in a read-only folder, in Danish"},
+        {Block::ReplaceRefused, false, "another user's file in a shared folder"},
     };
+    QStringList notRun;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
+        // Only root can make a file another user's; the player is then "nobody".
+        if (c.block == Block::ReplaceRefused && ::geteuid() != 0) {
+            notRun.append(c.what);
+            continue;
+        }
+        const bool inPlace = c.block == Block::FullDiskInReadOnlyFolder ||
+                             c.block == Block::WriteCutShortInReadOnlyFolder;
         Table table;
         const QByteArray saved("2350\r\n1000\r\n");
         if (c.block == Block::FolderOfThatName)
@@ -398,18 +423,25 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
         form.Label10->setCaption("9999");
         if (c.block == Block::ReadOnlyFileAndFolder)
             setMode(table.cashPath(), 0444);
-        if (c.block == Block::ReadOnlyFileAndFolder || c.block == Block::NoFileInReadOnlyFolder)
+        if (inPlace || c.block == Block::ReplaceRefused)
+            setMode(table.cashPath(), 0666);
+        if (c.block == Block::ReadOnlyFileAndFolder || c.block == Block::NoFileInReadOnlyFolder ||
+            inPlace)
             setMode(table.folder.path(), 0555);
+        if (c.block == Block::ReplaceRefused)
+            setMode(table.folder.path(), 01777);
 
         bool closed = false;
         StderrCapture standardError;
         {
             std::optional<AsOrdinaryUser> user;
             std::optional<DiskFull> full;
-            if (c.block == Block::FullDisk)
-                full.emplace();
-            else if (c.block != Block::FolderOfThatName)
+            if (c.block != Block::FolderOfThatName && c.block != Block::FullDisk)
                 user.emplace();
+            if (c.block == Block::FullDisk || c.block == Block::FullDiskInReadOnlyFolder)
+                full.emplace();
+            if (c.block == Block::WriteCutShortInReadOnlyFolder)
+                full.emplace(3);
             if (user && !user->works()) {
                 setMode(table.folder.path(), 0700);
                 GTEST_SKIP() << "root can't check files as an ordinary user here";
@@ -446,6 +478,8 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
         EXPECT_EQ(box.icon, MessageBox::Icon::Critical);
         EXPECT_EQ(box.title, "Black Jack");
     }
+    if (!notRun.isEmpty())
+        GTEST_SKIP() << "not run: " << notRun.join(u", ").toStdString();
 }
 
 // A session that ends saves before it closes the window (see main.cpp): no one is there to

@@ -78,8 +78,14 @@ private:
         auto* label = dialog.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
         if (!label)
             return s;
+        // What the label shows, as plain text: its markup rendered, where it takes the text as
+        // markup.
         QTextDocument document;
-        document.setHtml(label->text());
+        if (label->textFormat() == Qt::RichText ||
+            (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text())))
+            document.setHtml(label->text());
+        else
+            document.setPlainText(label->text());
         s.shownRows = document.toPlainText().split(u'\n');
         const QFontMetrics metrics(label->font());
         for (const QString& row : s.rows)
@@ -94,16 +100,20 @@ private:
     std::vector<Qt::Key> m_keys;
 };
 
-// The window shown with the real boxes, a manual clock and its own cash folder.
+// The window shown with the real boxes, a manual clock and its own cash folder (one of that name
+// in a temporary folder, when named).
 struct RealTable {
-    explicit RealTable(const QByteArray& cashFile = QByteArray()) {
+    explicit RealTable(const QByteArray& cashFile = QByteArray(),
+                       const QString& folderName = QString()) {
+        const QString cashFolder = folder.filePath(folderName);
+        QDir().mkpath(cashFolder);
         if (!cashFile.isEmpty()) {
-            QFile file(folder.filePath(QStringLiteral("BlackJack.cash")));
+            QFile file(QDir(cashFolder).filePath(QStringLiteral("BlackJack.cash")));
             file.open(QIODevice::WriteOnly);
             file.write(cashFile);
         }
-        form = std::make_unique<Form1>(
-            Services{scheduler, boxes, sound, random, clock, folder.path()});
+        form =
+            std::make_unique<Form1>(Services{scheduler, boxes, sound, random, clock, cashFolder});
         boxes.setParent(form.get());
         form->show();
     }
@@ -233,6 +243,22 @@ TEST(RealBoxes, EveryBoxOfTheGameShowsEachLineOnOneRowWithItsTitle) {
         }
     }
     QApplication::setStyle(QStringLiteral("fusion"));
+}
+
+// A folder named with markup's own characters shows in the box as the player named it.
+TEST(RealBoxes, CashNotSavedBoxShowsTheFolderAsNamed) {
+    for (const char* name : {"<Games>", "Tom & Jerry", "&lt;b&gt; <b>bold</b>"}) {
+        SCOPED_TRACE(name);
+        RealTable table({}, QString::fromUtf8(name));
+        const QString path = QDir::toNativeSeparators(table.form->CashFilePath());
+        ASSERT_TRUE(path.contains(QString::fromUtf8(name)));
+        QDir().mkpath(table.form->CashFilePath()); // a folder where the file should go
+        table.form->close();
+        ASSERT_EQ(table.boxes.seen.size(), 1u);
+        const QStringList shown = table.boxes.seen[0].shownRows;
+        ASSERT_EQ(shown.size(), 3) << shown.join(u'|').toStdString();
+        EXPECT_EQ(shown[1], QStringLiteral("File: ") + path);
+    }
 }
 
 // --- The keyboard on the shown window ----------------------------------------------------------

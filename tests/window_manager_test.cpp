@@ -1,11 +1,14 @@
 // The game under a real window manager: a virtual X server and an openbox of the test's own,
 // driven from outside as a player would. Openbox gets a plain theme (green title text on black,
-// blue buttons) so that a title's text can be told from the rest of its title bar.
+// blue buttons) so that a title's text can be told from the rest of its title bar, and no
+// animation: a window restored from its minimised state is at once where clicks find it.
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPoint>
 #include <QProcess>
+#include <QRect>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -14,6 +17,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 
 #include <xcb/xcb.h>
@@ -27,6 +31,7 @@ const char* const OpenboxConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
     <titleLayout>NLIMC</titleLayout>
     <font place="ActiveWindow"><name>DejaVu Sans</name><size>10</size><weight>Bold</weight></font>
     <font place="InactiveWindow"><name>DejaVu Sans</name><size>10</size><weight>Bold</weight></font>
+    <animateIconify>no</animateIconify>
   </theme>
   <desktops><number>1</number></desktops>
 </openbox_config>
@@ -57,6 +62,7 @@ bool waitFor(const std::function<bool()>& condition, int ms = 20000) {
 
 struct Frame {
     int x = 0, y = 0, width = 0, height = 0, titleHeight = 0;
+    QPoint client; // the client area's top left corner
 };
 
 // A virtual screen with openbox on it; everything started here ends with it.
@@ -136,6 +142,12 @@ public:
                                   {"search", "--onlyvisible", "--name", "^" + title + "$"});
         return found.split(u'\n', Qt::SkipEmptyParts).value(0).toULongLong();
     }
+    // Whether the window manager has minimised the window (its state Iconic, or hidden).
+    bool minimised(qulonglong id) const {
+        const QString state = run(QStringLiteral("xprop"),
+                                  {"-id", QString::number(id), "WM_STATE", "_NET_WM_STATE"});
+        return state.contains(u"Iconic") || state.contains(u"_NET_WM_STATE_HIDDEN");
+    }
     qulonglong activeWindow() const {
         return run(QStringLiteral("xdotool"), {"getactivewindow"}).trimmed().toULongLong();
     }
@@ -154,8 +166,21 @@ public:
         };
         const int left = e[0].trimmed().toInt(), right = e[1].trimmed().toInt();
         const int top = e[2].trimmed().toInt(), bottom = e[3].trimmed().toInt();
-        return {field("Absolute upper-left X:") - left, field("Absolute upper-left Y:") - top,
-                field("Width:") + left + right, field("Height:") + top + bottom, top};
+        const QPoint client(field("Absolute upper-left X:"), field("Absolute upper-left Y:"));
+        Frame frame{client.x() - left, client.y() - top, field("Width:") + left + right,
+                    field("Height:") + top + bottom, top, client};
+        return frame;
+    }
+
+    // The part of the screen that windows may cover, as the window manager names it.
+    QRect workArea() const {
+        const QStringList v = run(QStringLiteral("xprop"), {"-root", "_NET_WORKAREA"})
+                                  .section(u'=', 1)
+                                  .split(u',', Qt::SkipEmptyParts);
+        if (v.size() < 4)
+            return {};
+        return {v[0].trimmed().toInt(), v[1].trimmed().toInt(), v[2].trimmed().toInt(),
+                v[3].trimmed().toInt()};
     }
 
     QImage screenshot() const {
@@ -181,7 +206,17 @@ public:
 
     QString display() const { return m_env.value(QStringLiteral("DISPLAY")); }
 
+    QProcess& lastStarted() { return *m_processes.back(); }
+
+    // Ends the X server, as a session's end or a crash of the server does.
+    void endServer() {
+        QProcess& server = *m_processes.front();
+        server.terminate();
+        server.waitForFinished(10000);
+    }
+
     void key(const QString& name) const { run(QStringLiteral("xdotool"), {"key", name}); }
+    void xdotool(const QStringList& arguments) const { run(QStringLiteral("xdotool"), arguments); }
     void click(qulonglong window, int x, int y, int count = 1) const {
         run(QStringLiteral("xdotool"), {"mousemove", "--window", QString::number(window),
                                         QString::number(x), QString::number(y), "click", "--repeat",
@@ -226,6 +261,55 @@ private:
     xcb_connection_t* m_connection;
 };
 
+// A desktop's panel: a dock window along the left edge that keeps a strip there and one along
+// the bottom for itself, as long as it lives.
+class Panel {
+public:
+    static constexpr int Left = 200;
+    static constexpr int Bottom = 100;
+
+    explicit Panel(const QString& display)
+        : m_connection(xcb_connect(display.toLatin1().constData(), nullptr)) {
+        if (xcb_connection_has_error(m_connection))
+            return;
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data;
+        const xcb_window_t window = xcb_generate_id(m_connection);
+        xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, Left,
+                          Desktop::Height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0,
+                          nullptr);
+        const xcb_atom_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window,
+                            atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &dock);
+        // Left, right, top and bottom widths, then where each strip starts and ends along its
+        // edge.
+        const uint32_t strut[12] = {Left, 0, 0, Bottom, 0, Desktop::Height - 1,
+                                    0,    0, 0, 0,      0, Desktop::Width - 1};
+        xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window,
+                            atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12, strut);
+        xcb_map_window(m_connection, window);
+        xcb_flush(m_connection);
+    }
+    ~Panel() { xcb_disconnect(m_connection); }
+    Panel(const Panel&) = delete;
+    Panel& operator=(const Panel&) = delete;
+    bool connected() const { return !xcb_connection_has_error(m_connection); }
+
+    // What is left of the screen beside the panel.
+    static QRect workArea() { return {Left, 0, Desktop::Width - Left, Desktop::Height - Bottom}; }
+
+private:
+    xcb_atom_t atom(const char* name) {
+        const auto cookie =
+            xcb_intern_atom(m_connection, false, static_cast<uint16_t>(strlen(name)), name);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(m_connection, cookie, nullptr);
+        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return result;
+    }
+
+    xcb_connection_t* m_connection;
+};
+
 bool audioLibrariesLoadedIn(qint64 pid) {
     QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
     return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
@@ -239,6 +323,19 @@ bool toolsPresent() {
             return false;
         }
     return true;
+}
+
+// Starts the game in that folder and returns its window once the window manager has framed it,
+// or 0 when it never showed.
+qulonglong startGame(Desktop& desktop, const QString& folder, Frame& frame) {
+    desktop.spawn(QStringLiteral(GAME_PROGRAM), {}, folder);
+    qulonglong table = 0;
+    waitFor([&] {
+        table = desktop.window(QStringLiteral("Black Jack"));
+        frame = table ? desktop.frame(table) : Frame{};
+        return frame.width > 0;
+    });
+    return frame.width > 0 ? table : 0;
 }
 
 TEST(WindowManager, WindowIsCentredWithItsFrameAndBoxesShowTheirWholeTitle) {
@@ -265,21 +362,17 @@ TEST(WindowManager, WindowIsCentredWithItsFrameAndBoxesShowTheirWholeTitle) {
         }
     }
     ASSERT_TRUE(shark) << "the window manager frames no window";
+    const ScreenProbe probe(desktop.display());
+    ASSERT_TRUE(probe.connected());
 
     QTemporaryDir folder;
     QFile cash(QDir(folder.path()).filePath(QStringLiteral("BlackJack.cash")));
     ASSERT_TRUE(cash.open(QIODevice::WriteOnly));
     cash.write("0\r\n0\r\n"); // a cash of 0, so the loan shark's offer can be opened
     cash.close();
-    desktop.spawn(QStringLiteral(GAME_PROGRAM), {}, folder.path());
-
-    qulonglong table = 0;
     Frame frame;
-    ASSERT_TRUE(waitFor([&] {
-        table = desktop.window(QStringLiteral("Black Jack"));
-        frame = table ? desktop.frame(table) : Frame{};
-        return frame.width > 0;
-    })) << "the window never showed";
+    const qulonglong table = startGame(desktop, folder.path(), frame);
+    ASSERT_TRUE(table) << "the window never showed";
     ASSERT_GT(frame.titleHeight, 0);
     // Doubled, so that half pixels compare exactly.
     EXPECT_NEAR(2 * frame.x + frame.width, Desktop::Width, 1);
@@ -295,8 +388,12 @@ TEST(WindowManager, WindowIsCentredWithItsFrameAndBoxesShowTheirWholeTitle) {
         {"CHEATER", [&] { desktop.click(table, 300, 260); }, table},
         {"touch warning",
          [&] {
-             desktop.click(table, 12, 182, 2); // cheat mode off again: no box
-             QThread::msleep(500);
+             // Cheat mode off again: no box, and its mark goes.
+             const QPoint mark = frame.client + QPoint(8, 176);
+             const QByteArray marked = probe.pixels(mark.x(), mark.y(), 9);
+             desktop.click(table, 12, 182, 2);
+             EXPECT_TRUE(waitFor([&] { return probe.pixels(mark.x(), mark.y(), 9) != marked; }))
+                 << "cheat mode stayed on";
              desktop.click(table, 300, 260);
          },
          table},
@@ -314,14 +411,102 @@ TEST(WindowManager, WindowIsCentredWithItsFrameAndBoxesShowTheirWholeTitle) {
             boxFrame = box && box != table && box != shark ? desktop.frame(box) : Frame{};
             return boxFrame.width > 0;
         })) << "no box";
-        QThread::msleep(300); // let the title bar be drawn
-        const QImage screen = desktop.screenshot();
-        const int whole = desktop.titleTextWidth(screen, desktop.frame(step.reference));
+        // The title bars are drawn a moment after the frame: wait for the whole title.
+        QImage screen;
+        int whole = 0;
+        waitFor([&] {
+            screen = desktop.screenshot();
+            whole = desktop.titleTextWidth(screen, desktop.frame(step.reference));
+            boxFrame = desktop.frame(box);
+            return whole > 20 && desktop.titleTextWidth(screen, boxFrame) == whole;
+        });
         ASSERT_GT(whole, 20);
         EXPECT_EQ(desktop.titleTextWidth(screen, boxFrame), whole);
         desktop.key(QStringLiteral("Return"));
         ASSERT_TRUE(waitFor([&] { return desktop.activeWindow() != box; })) << "box stayed";
     }
+}
+
+TEST(WindowManager, WindowIsCentredOnTheWorkAreaBesideAPanel) {
+    if (!toolsPresent())
+        return;
+    Desktop desktop;
+    ASSERT_TRUE(desktop.start()) << "no X server or window manager";
+    const Panel panel(desktop.display());
+    ASSERT_TRUE(panel.connected());
+    ASSERT_TRUE(waitFor([&] { return desktop.workArea() == Panel::workArea(); }))
+        << "the panel's room was never kept";
+
+    QTemporaryDir folder;
+    Frame frame;
+    ASSERT_TRUE(startGame(desktop, folder.path(), frame)) << "the window never showed";
+    const QRect area = Panel::workArea();
+    // Doubled, so that half pixels compare exactly.
+    EXPECT_NEAR(2 * frame.x + frame.width, 2 * area.x() + area.width(), 1);
+    EXPECT_NEAR(2 * frame.y + frame.height, 2 * area.y() + area.height(), 1);
+}
+
+TEST(WindowManager, WindowStaysWhereThePlayerMovedItAcrossMinimiseAndRestore) {
+    if (!toolsPresent())
+        return;
+    Desktop desktop;
+    ASSERT_TRUE(desktop.start()) << "no X server or window manager";
+    QTemporaryDir folder;
+    Frame centred;
+    const qulonglong table = startGame(desktop, folder.path(), centred);
+    ASSERT_TRUE(table) << "the window never showed";
+    const QString id = QString::number(table);
+
+    desktop.xdotool({"windowmove", id, "40", "30"});
+    Frame moved;
+    ASSERT_TRUE(waitFor([&] {
+        moved = desktop.frame(table);
+        return moved.width > 0 && moved.x != centred.x && moved.y != centred.y;
+    })) << "the window didn't move";
+
+    desktop.xdotool({"windowminimize", id});
+    ASSERT_TRUE(waitFor([&] {
+        return desktop.minimised(table) && !desktop.window(QStringLiteral("Black Jack"));
+    })) << "the window wasn't minimised";
+    desktop.xdotool({"windowactivate", id});
+    ASSERT_TRUE(waitFor([&] {
+        return !desktop.minimised(table) && desktop.window(QStringLiteral("Black Jack")) == table;
+    })) << "the window wasn't restored";
+
+    // The table handles its restore before the click that opens a box: once the box is up, the
+    // table has had its chance to move.
+    desktop.click(table, 12, 182, 2); // cheat mode: "CHEAT MODE ON"
+    Frame restored;
+    EXPECT_TRUE(waitFor([&] {
+        restored = desktop.frame(table);
+        const qulonglong box = desktop.activeWindow();
+        return (box && box != table && desktop.frame(box).width > 0) || restored.x != moved.x ||
+               restored.y != moved.y;
+    })) << "no box";
+    EXPECT_EQ(restored.x, moved.x);
+    EXPECT_EQ(restored.y, moved.y);
+}
+
+// The display going away ends the toolkit's event loop from inside; the cash is saved all the
+// same.
+TEST(WindowManager, CashIsSavedWhenTheDisplayGoesAway) {
+    if (!toolsPresent())
+        return;
+    Desktop desktop;
+    ASSERT_TRUE(desktop.start()) << "no X server or window manager";
+    QTemporaryDir folder;
+    QFile cash(QDir(folder.path()).filePath(QStringLiteral("BlackJack.cash")));
+    ASSERT_TRUE(cash.open(QIODevice::WriteOnly));
+    cash.write("700\n250\n"); // saved with CR LF line ends
+    cash.close();
+    Frame frame;
+    ASSERT_TRUE(startGame(desktop, folder.path(), frame)) << "the window never showed";
+    QProcess& game = desktop.lastStarted();
+
+    desktop.endServer();
+    ASSERT_TRUE(game.waitForFinished(20000)) << "the game outlived its display";
+    ASSERT_TRUE(cash.open(QIODevice::ReadOnly));
+    EXPECT_EQ(cash.readAll(), QByteArray("700\r\n250\r\n"));
 }
 
 TEST(WindowManager, FirstFrameIsOnTheScreenBeforeTheAudioLibrariesLoad) {

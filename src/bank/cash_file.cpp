@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <optional>
+#include <unistd.h>
 
 namespace {
 
@@ -92,22 +93,53 @@ void Form1::ReadCashFile() {
 
 namespace {
 
+// Writes the bytes over the file's own without emptying it first, then cuts it to their length:
+// the file is a few bytes, so writing over it needs no new space. A write that fails puts the old
+// bytes back, in case some of the new ones got in.
+QString writeInPlace(QFile& file, const QByteArray& bytes) {
+    const QByteArray old = file.readAll();
+    // A write that is cut short says why only when it is tried again.
+    const auto writeAll = [&file](const QByteArray& data) {
+        qint64 written = 0;
+        while (written < data.size()) {
+            const qint64 now = file.write(data.constData() + written, data.size() - written);
+            if (now <= 0)
+                return false;
+            written += now;
+        }
+        return true;
+    };
+    if (file.seek(0) && writeAll(bytes) && file.resize(bytes.size())) {
+        ::fsync(file.handle()); // on the disk before the game ends, as a replaced file is
+        return {};
+    }
+    const QString reason = file.errorString();
+    file.seek(0);
+    writeAll(old);
+    file.resize(old.size());
+    return reason;
+}
+
 // Writes the whole file; returns why it wasn't written, or the empty text.
 QString saveCashFile(const QString& path, const QByteArray& bytes) {
     // The new file is written beside the old one and replaces it in one step, so a failed write
-    // (a full disk) leaves the saved cash as it was. In a folder the player can't add files to
-    // (a shared folder) the file itself is written over, where it is writable.
+    // (a full disk) leaves the saved cash as it was.
     QSaveFile file(path);
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly))
-        return file.errorString();
+    if (!file.open(QIODevice::WriteOnly)) {
+        // Where no new file can be made beside it (a shared folder the player can't add files
+        // to), the file itself is written over, where it is writable.
+        if (file.error() != QFileDevice::OpenError)
+            return file.errorString();
+        QFile existing(path);
+        if (!existing.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
+            return existing.exists() ? existing.errorString() : file.errorString();
+        return writeInPlace(existing, bytes);
+    }
     // QSaveFile holds small writes in its buffer and would commit even when flushing them fails,
-    // putting an empty file in place of the old one; written over in place, commit() doesn't
-    // see the failure at all.
+    // putting an empty file in place of the old one.
     if (file.write(bytes) != bytes.size() || !file.flush()) {
         const QString reason = file.errorString();
         file.cancelWriting();
-        file.commit();
         return reason;
     }
     if (!file.commit())

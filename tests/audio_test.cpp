@@ -85,10 +85,12 @@ std::vector<std::pair<QString, double>> signatures() {
     return found;
 }
 
-// Cuts a recording into sounds: runs of 5 ms frames above a quiet floor, with gaps under 60 ms
-// bridged (a shuffle is many small clicks), each named after the shipped sound nearest in pitch.
-std::vector<Heard> takeApart(const std::vector<float>& samples) {
-    const auto known = signatures();
+// The gap a sound may have inside it: a shuffle is many small clicks.
+constexpr std::size_t Bridged = RecordRate * 60 / 1000;
+
+// Where a recording holds sounds: runs of 5 ms frames above a quiet floor, with gaps under
+// Bridged joined, leaving out lone clicks of a few samples.
+std::vector<std::pair<std::size_t, std::size_t>> soundsIn(const std::vector<float>& samples) {
     constexpr int Frame = RecordRate / 200;
     constexpr float Floor = 0.005f;
     std::vector<std::pair<std::size_t, std::size_t>> runs;
@@ -98,15 +100,20 @@ std::vector<Heard> takeApart(const std::vector<float>& samples) {
             sum += samples[i] * samples[i];
         if (std::sqrt(sum / Frame) < Floor)
             continue;
-        if (!runs.empty() && at - runs.back().second < RecordRate * 60 / 1000)
+        if (!runs.empty() && at - runs.back().second < Bridged)
             runs.back().second = at + Frame;
         else
             runs.emplace_back(at, at + Frame);
     }
+    std::erase_if(runs, [](const auto& run) { return run.second - run.first < RecordRate / 100; });
+    return runs;
+}
+
+// Cuts a recording into sounds, each named after the shipped sound nearest in pitch.
+std::vector<Heard> takeApart(const std::vector<float>& samples) {
+    const auto known = signatures();
     std::vector<Heard> heard;
-    for (const auto& [from, to] : runs) {
-        if (to - from < RecordRate / 100) // a lone click of a few samples
-            continue;
+    for (const auto& [from, to] : soundsIn(samples)) {
         const double pitch = dominantPitch(samples.data() + from, to - from, RecordRate);
         QString name = QString("unknown sound at %1 Hz").arg(pitch);
         for (const auto& [sound, signature] : known)
@@ -123,6 +130,22 @@ std::string names(const std::vector<Heard>& heard) {
     for (const Heard& h : heard)
         list.append(h.name);
     return list.join(", ").toStdString();
+}
+
+// Waits until the recording holds `count` sounds that have ended: each followed by a silence
+// longer than a sound's own gaps. A busy machine loads the audio library late, and a sound asked
+// for before the last has ended would be heard as one with it. A wait that runs out is left to
+// the checks of what was heard.
+void waitUntilEnded(const AudioServer& server, std::size_t count) {
+    (void)QTest::qWaitFor(
+        [&] {
+            const std::vector<float> samples = server.recordedSoFar();
+            const auto sounds = soundsIn(samples);
+            return sounds.size() > count ||
+                   (sounds.size() == count &&
+                    (count == 0 || samples.size() - sounds.back().second > Bridged));
+        },
+        30000);
 }
 
 // A tick never comes early; on a busy machine (the sanitizer build beside the rest of the suite)
@@ -143,19 +166,20 @@ struct RealTable {
     FixedClock clock;
     Form1 form{Services{scheduler, dialogs, sound, random, clock, folder.path()}};
 
-    void playTwoRounds() {
+    // Each round starts once every sound asked for has been heard to its end.
+    void playTwoRounds(const AudioServer& server) {
         form.show();
-        QTest::qWait(1200); // the start-up shuffle ends
+        waitUntilEnded(server, sound.calls.size()); // the start-up shuffle
         stackDeck(random, {"10S", "7D", "AH", "KH"});
         form.Command3->clickAsPlayer();
         ASSERT_TRUE(QTest::qWaitFor([this] { return form.Command3->isEnabled(); }, 10000));
-        QTest::qWait(900);
+        waitUntilEnded(server, sound.calls.size());
         stackDeck(random, {"10C", "9D", "10H", "2C"});
         form.Command3->clickAsPlayer();
         ASSERT_TRUE(QTest::qWaitFor([this] { return form.Command2->isEnabled(); }, 10000));
         form.Command2->clickAsPlayer();
         ASSERT_TRUE(QTest::qWaitFor([this] { return form.Command3->isEnabled(); }, 10000));
-        QTest::qWait(1000); // the last sound ends
+        waitUntilEnded(server, sound.calls.size());
     }
 };
 
@@ -175,7 +199,7 @@ protected:
 
 TEST_F(RealAudio, ARoundIsHeardInOrderAndKeepsItsPace) {
     RealTable table;
-    ASSERT_NO_FATAL_FAILURE(table.playTwoRounds());
+    ASSERT_NO_FATAL_FAILURE(table.playTwoRounds(server));
     const std::vector<Heard> heard = takeApart(server.takeRecording());
 
     const QStringList round{"shuffle2.wav", "deal.wav", "deal.wav",
@@ -213,7 +237,7 @@ TEST_F(RealAudio, ARoundIsHeardInOrderAndKeepsItsPace) {
 TEST_F(RealAudio, WithSoundsOffOnlyTheStartUpShuffleIsHeard) {
     RealTable table;
     table.form.Check1->setChecked(false);
-    ASSERT_NO_FATAL_FAILURE(table.playTwoRounds());
+    ASSERT_NO_FATAL_FAILURE(table.playTwoRounds(server));
     EXPECT_EQ(names(takeApart(server.takeRecording())), "shuffle1.wav");
 }
 
@@ -230,12 +254,13 @@ TEST_F(RealAudio, MissingOrBrokenFilesAreSilentAndShowNothing) {
     {
         QtSound sound{QDir(current.path()), QDir(shipped.path())};
         // Broken in both folders; broken in the current one and missing from the game's own;
-        // missing from both; then one that plays, so the recording is known to work.
+        // missing from both; then one that plays, so the recording is known to work. Spaced
+        // apart, so that a noise made of a broken file would be heard as a sound of its own.
         for (const char* name : {"deal.wav", "youwin.wav", "youlose.wav", "shuffle2.wav"}) {
             sound.play(name);
             QTest::qWait(300);
         }
-        QTest::qWait(700);
+        waitUntilEnded(server, 1);
         EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
     }
     EXPECT_EQ(names(takeApart(server.takeRecording())), "shuffle2.wav");

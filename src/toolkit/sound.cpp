@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <QtEndian>
 
+#include <cstdlib>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -39,7 +40,8 @@ QString findSound(const QDir& current, const QDir& shipped, const QString& fileN
 // it keeps them, in order. Lives on the sound thread.
 class Player : public QObject {
 public:
-    explicit Player(QString module) : m_module(std::move(module)) {}
+    Player(QString module, QtSound::ExitHook exitHook)
+        : m_module(std::move(module)), m_exitHook(exitHook) {}
 
     void play(const QString& path) {
         if (path.isEmpty() || (m_loaded && !m_output))
@@ -62,15 +64,22 @@ public:
         m_loaded = true;
         // Never unloaded: Qt Multimedia keeps threads and handlers of its own.
         QLibrary module(m_module);
-        if (auto make = reinterpret_cast<MakeSoundOutput*>(module.resolve("makeSoundOutput")))
-            m_output.reset(make());
+        auto make = reinterpret_cast<MakeSoundOutput*>(module.resolve("makeSoundOutput"));
+        if (!make) {
+            m_held.clear();
+            return;
+        }
+        // Registered after the library's own exit handlers, so that it runs before them.
+        if (m_exitHook)
+            on_exit(m_exitHook, nullptr);
+        m_output.reset(make());
         for (const Wave& wave : std::exchange(m_held, {}))
-            if (m_output)
-                m_output->play(wave);
+            m_output->play(wave);
     }
 
 private:
     QString m_module;
+    QtSound::ExitHook m_exitHook;
     bool m_loaded = false;
     std::vector<Wave> m_held;
     std::unique_ptr<SoundOutput> m_output;
@@ -178,10 +187,14 @@ QtSound::~QtSound() {
     m_afterFirstFrame.reset();
     m_player->deleteLater(); // runs on the sound thread as it ends
     m_thread->quit();
-    // A stalled audio server can hold the thread for half a minute; the game does not wait
-    // for it to close.
+    // A stalled audio server can hold the thread for half a minute: leave it running.
     if (!m_thread->wait(1000))
         (void)m_thread.release();
+}
+
+void QtSound::runAtExit(ExitHook hook) {
+    m_exitHook = hook;
+    on_exit(hook, nullptr);
 }
 
 QDir QtSound::shippedFolder() {
@@ -197,7 +210,8 @@ void QtSound::play(const QString& fileName) {
         m_thread = std::make_unique<QThread>();
         m_thread->setObjectName(QStringLiteral("sound"));
         auto* player =
-            new Player(QCoreApplication::applicationDirPath() + QStringLiteral("/blackjack_sound"));
+            new Player(QCoreApplication::applicationDirPath() + QStringLiteral("/blackjack_sound"),
+                       m_exitHook);
         player->moveToThread(m_thread.get());
         m_player = player;
         m_thread->start();

@@ -43,6 +43,13 @@ public:
     ~QtSound() override;
     void play(const QString& fileName) override;
 
+    // Has `hook` run when the process calls exit(), ahead of the audio library's exit handlers:
+    // those wait for a sound thread that a stalled audio server holds, and tear the library
+    // down under it. Registered with on_exit() now and again once the library has loaded, so
+    // it may run twice. Set it before the first sound.
+    using ExitHook = void (*)(int status, void* argument);
+    void runAtExit(ExitHook hook);
+
     // The file that plays for a bare name; empty when neither folder has it.
     QString locate(const QString& fileName) const;
     // The game's own sounds: the "sounds" folder beside the program.
@@ -54,4 +61,5 @@ private:
     std::unique_ptr<QThread> m_thread;
     QObject* m_player = nullptr; // lives on m_thread
     std::unique_ptr<QObject> m_afterFirstFrame;
+    ExitHook m_exitHook = nullptr;
 };

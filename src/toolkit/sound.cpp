@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <QtEndian>
 
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <utility>
@@ -66,6 +67,8 @@ public:
         QLibrary module(m_module);
         auto make = reinterpret_cast<MakeSoundOutput*>(module.resolve("makeSoundOutput"));
         if (!make) {
+            std::fprintf(stderr, "Black Jack: no sound, the sound module could not be loaded: %s\n",
+                         qPrintable(module.errorString()));
             m_held.clear();
             return;
         }

@@ -54,7 +54,7 @@ public:
         if (!wave)
             return;
         if (m_output)
-            m_output->play(*wave);
+            hand(*wave);
         else
             m_held.push_back(std::move(*wave));
     }
@@ -72,18 +72,30 @@ public:
             m_held.clear();
             return;
         }
-        // Registered after the library's own exit handlers, so that it runs before them.
-        if (m_exitHook)
-            on_exit(m_exitHook, nullptr);
+        registerExitHook(); // after the handlers the library registered as it loaded
         m_output.reset(make());
         for (const Wave& wave : std::exchange(m_held, {}))
-            m_output->play(wave);
+            hand(wave);
     }
 
 private:
+    void hand(const Wave& wave) {
+        m_output->play(wave);
+        // The first sound reaches the audio server, and the library registers more exit handlers.
+        if (!std::exchange(m_handedOne, true))
+            registerExitHook();
+    }
+
+    // The exit handlers run last registered first: this one runs before the library's so far.
+    void registerExitHook() {
+        if (m_exitHook)
+            on_exit(m_exitHook, nullptr);
+    }
+
     QString m_module;
     QtSound::ExitHook m_exitHook;
     bool m_loaded = false;
+    bool m_handedOne = false;
     std::vector<Wave> m_held;
     std::unique_ptr<SoundOutput> m_output;
 };

@@ -43,9 +43,10 @@ public:
     void play(const QString& fileName) override;
 
     // Has `hook` run when the process calls exit(), ahead of the audio library's exit handlers:
-    // those wait for a sound thread that a stalled audio server holds, and tear the library
-    // down under it. Registered with on_exit() now and again once the library has loaded, so
-    // it may run twice. Set it before the first sound.
+    // those wait for a sound thread that a stalled audio server holds, or tear the library down
+    // under the thread. Registered with on_exit() now, and again once the library has loaded and
+    // once it has had its first sound, so it may run more than once. Set it before the first
+    // sound.
     using ExitHook = void (*)(int status, void* argument);
     void runAtExit(ExitHook hook);
 

@@ -9,9 +9,9 @@
 //   player who is gone;
 // - the display goes away: the toolkit calls exit() from inside its event loop, and the exit
 //   hook saves.
-// Once the cash is saved the process ends at once, tearing nothing down: the sound thread may be
-// held inside the audio library by a stalled audio server for half a minute, and once the server
-// has gone, the library's objects crash as they are deleted.
+// Once the cash is saved the process ends at once, tearing nothing down: a stalled audio server
+// holds the sound thread inside the audio library for half a minute, and after the server has
+// died the library's objects may crash as they are deleted.
 
 #include "table/form1.h"
 #include "toolkit/fonts.h"

@@ -1,5 +1,5 @@
-// The game as it runs, ended as a session's end (logout, shutdown) or the player ends it, also
-// while the audio server hangs or dies.
+// The game as it runs, ended by a session's end (logout, shutdown), by the player or by the
+// display going, also while the audio server hangs or dies.
 
 #include "support/audio_server.h"
 
@@ -14,7 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <fcntl.h>
+#include <cstdlib>
+#include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>

@@ -7,8 +7,11 @@
 // - the session ends by a signal (SIGTERM, SIGHUP, SIGINT at logout or shutdown): the signal is
 //   handed to the event loop, which saves and then closes the window, so no box is shown to a
 //   player who is gone;
-// - the display goes away: the toolkit ends the process from inside its event loop, and the
-//   atexit hook saves.
+// - the display goes away: the toolkit calls exit() from inside its event loop, and the exit
+//   hook saves.
+// Once the cash is saved the process ends at once, tearing nothing down: a stalled audio server
+// holds the sound thread inside the audio library for half a minute, and after the server has
+// died the library's objects may crash as they are deleted.
 
 #include "table/form1.h"
 #include "toolkit/fonts.h"
@@ -18,6 +21,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -28,12 +32,19 @@ namespace {
 int signalWriteEnd = -1;
 int signalReadEnd = -1;
 
-// The window still open when the process exits without closing it.
+// The window whose cash the exit hook saves.
 Form1* openWindow = nullptr;
 
-void saveOnExit() {
-    if (openWindow)
-        openWindow->Form_Unload();
+[[noreturn]] void leave(int status) {
+    std::fflush(nullptr);
+    std::_Exit(status);
+}
+
+void saveOnExit(int status, void*) {
+    if (!openWindow)
+        return;
+    openWindow->Form_Unload();
+    leave(status);
 }
 
 void onTerminate(int) {
@@ -73,6 +84,7 @@ int main(int argc, char* argv[]) {
     QtScheduler scheduler;
     QtDialogs dialogs;
     QtSound sound(QDir::current());
+    sound.runAtExit(saveOnExit);
     MersenneRandom random;
     SystemClock clock;
 
@@ -81,9 +93,6 @@ int main(int argc, char* argv[]) {
     closeOnTerminate(form);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, [&form] { form.Form_Unload(); });
     openWindow = &form;
-    std::atexit(saveOnExit);
     form.show();
-    const int status = QApplication::exec();
-    openWindow = nullptr;
-    return status;
+    leave(QApplication::exec());
 }

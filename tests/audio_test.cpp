@@ -3,12 +3,11 @@
 // recording apart into sounds, told apart by their dominant pitch. The audio library keeps to
 // the first server it meets, so each test needs a process of its own (as ctest runs them).
 
+#include "support/audio_server.h"
 #include "support/form_fixture.h"
 #include "support/timed_sound.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -21,131 +20,7 @@
 
 namespace {
 
-constexpr int RecordRate = 16000;
-
-// A PulseAudio server in a folder of its own, reached only by name: any server the machine
-// already runs is left alone, and the server runs as root too.
-class AudioServer {
-public:
-    AudioServer() {
-        m_env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
-            m_env.remove(name);
-        const QString runtime = m_dir.filePath("run");
-        QDir().mkpath(runtime);
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_env.insert("HOME", m_dir.path());
-        m_env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
-        m_env.insert("XDG_RUNTIME_DIR", runtime);
-        m_env.insert("PULSE_RUNTIME_PATH", runtime + "/pulse");
-        m_env.insert("PULSE_STATE_PATH", m_dir.filePath("state"));
-        m_env.insert("PULSE_CLIENTCONFIG", m_dir.filePath("client.conf"));
-        m_env.insert("PULSE_SERVER", "unix:" + m_dir.filePath("native"));
-    }
-
-    ~AudioServer() {
-        for (QProcess* process : {&m_recorder, &m_server}) {
-            process->terminate();
-            if (!process->waitForFinished(3000))
-                process->kill();
-            process->waitForFinished(1000);
-        }
-    }
-
-    // Starts the server and points this process's sound at it. On failure, says why.
-    QString start() {
-        write("client.conf", "autospawn = no\n");
-        write("server.pa", "load-module module-native-protocol-unix auth-anonymous=1 socket=" +
-                               m_dir.filePath("native").toUtf8() +
-                               "\n"
-                               "load-module module-null-sink sink_name=table\n"
-                               "set-default-sink table\n");
-        m_server.setProcessEnvironment(m_env);
-        m_server.setProcessChannelMode(QProcess::MergedChannels);
-        m_server.start("pulseaudio", {"-n", "--daemonize=no", "--exit-idle-time=-1",
-                                      "--use-pid-file=no", "--realtime=no", "--high-priority=no",
-                                      "--log-target=stderr", "-F", m_dir.filePath("server.pa")});
-        if (!m_server.waitForStarted(5000))
-            return "pulseaudio does not start: " + m_server.errorString();
-        if (!waitFor([this] { return ask({"info"}).has_value(); }))
-            return "pulseaudio does not answer:\n" + QString::fromUtf8(m_server.readAll());
-        for (const char* name : {"PULSE_SERVER", "PULSE_CLIENTCONFIG"})
-            qputenv(name, m_env.value(name).toLocal8Bit());
-        return {};
-    }
-
-    // Records the sink's monitor until takeRecording().
-    QString startRecording() {
-        m_recorder.setProcessEnvironment(m_env);
-        m_recorder.setStandardOutputFile(m_dir.filePath("recording.raw"));
-        m_recorder.start("parec",
-                         {"--device=table.monitor", "--rate=" + QString::number(RecordRate),
-                          "--channels=1", "--format=s16le", "--latency-msec=20"});
-        if (!m_recorder.waitForStarted(5000))
-            return "parec does not start: " + m_recorder.errorString();
-        // A fresh null sink holds its first stream for about two seconds before it settles
-        // into the recorder's pace: play it a moment of silence until the recording flows.
-        write("silence.raw", QByteArray(RecordRate / 10 * 2, '\0'));
-        QProcess warmUp;
-        warmUp.setProcessEnvironment(m_env);
-        warmUp.start("pacat", {"--playback", "--raw", "--rate=" + QString::number(RecordRate),
-                               "--channels=1", "--format=s16le", m_dir.filePath("silence.raw")});
-        const bool flowing = waitFor([this, &warmUp] {
-            return warmUp.state() == QProcess::NotRunning &&
-                   QFileInfo(m_dir.filePath("recording.raw")).size() > 0;
-        });
-        if (!flowing)
-            return "the recording does not flow: " + QString::fromUtf8(warmUp.readAll());
-        return {};
-    }
-
-    std::vector<float> takeRecording() {
-        m_recorder.terminate();
-        m_recorder.waitForFinished(3000);
-        QFile file(m_dir.filePath("recording.raw"));
-        std::vector<float> samples;
-        if (!file.open(QIODevice::ReadOnly))
-            return samples;
-        const QByteArray bytes = file.readAll();
-        for (qsizetype at = 0; at + 1 < bytes.size(); at += 2)
-            samples.push_back(qFromLittleEndian<qint16>(bytes.constData() + at) / 32768.0f);
-        return samples;
-    }
-
-private:
-    void write(const char* name, const QByteArray& text) {
-        QFile file(m_dir.filePath(name));
-        if (file.open(QIODevice::WriteOnly))
-            file.write(text);
-    }
-
-    std::optional<QByteArray> ask(const QStringList& args) {
-        QProcess pactl;
-        pactl.setProcessEnvironment(m_env);
-        pactl.start("pactl", args);
-        if (!pactl.waitForFinished(3000) || pactl.exitCode() != 0)
-            return std::nullopt;
-        return pactl.readAllStandardOutput();
-    }
-
-    template <typename Ready> bool waitFor(Ready ready) {
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 10000) {
-            if (ready())
-                return true;
-            if (m_server.state() == QProcess::NotRunning)
-                return false;
-            QTest::qWait(50);
-        }
-        return false;
-    }
-
-    QTemporaryDir m_dir;
-    QProcessEnvironment m_env;
-    QProcess m_server;
-    QProcess m_recorder;
-};
+constexpr int RecordRate = AudioServer::RecordRate;
 
 // The strongest frequency, from the power spectrum averaged over Hann-windowed frames.
 double dominantPitch(const float* samples, std::size_t count, int rate) {
@@ -210,10 +85,12 @@ std::vector<std::pair<QString, double>> signatures() {
     return found;
 }
 
-// Cuts a recording into sounds: runs of 5 ms frames above a quiet floor, with gaps under 60 ms
-// bridged (a shuffle is many small clicks), each named after the shipped sound nearest in pitch.
-std::vector<Heard> takeApart(const std::vector<float>& samples) {
-    const auto known = signatures();
+// The gap a sound may have inside it: a shuffle is many small clicks.
+constexpr std::size_t Bridged = RecordRate * 60 / 1000;
+
+// Where a recording holds sounds: runs of 5 ms frames above a quiet floor, with gaps under
+// Bridged joined, leaving out lone clicks of a few samples.
+std::vector<std::pair<std::size_t, std::size_t>> soundsIn(const std::vector<float>& samples) {
     constexpr int Frame = RecordRate / 200;
     constexpr float Floor = 0.005f;
     std::vector<std::pair<std::size_t, std::size_t>> runs;
@@ -223,15 +100,20 @@ std::vector<Heard> takeApart(const std::vector<float>& samples) {
             sum += samples[i] * samples[i];
         if (std::sqrt(sum / Frame) < Floor)
             continue;
-        if (!runs.empty() && at - runs.back().second < RecordRate * 60 / 1000)
+        if (!runs.empty() && at - runs.back().second < Bridged)
             runs.back().second = at + Frame;
         else
             runs.emplace_back(at, at + Frame);
     }
+    std::erase_if(runs, [](const auto& run) { return run.second - run.first < RecordRate / 100; });
+    return runs;
+}
+
+// Cuts a recording into sounds, each named after the shipped sound nearest in pitch.
+std::vector<Heard> takeApart(const std::vector<float>& samples) {
+    const auto known = signatures();
     std::vector<Heard> heard;
-    for (const auto& [from, to] : runs) {
-        if (to - from < RecordRate / 100) // a lone click of a few samples
-            continue;
+    for (const auto& [from, to] : soundsIn(samples)) {
         const double pitch = dominantPitch(samples.data() + from, to - from, RecordRate);
         QString name = QString("unknown sound at %1 Hz").arg(pitch);
         for (const auto& [sound, signature] : known)
@@ -248,6 +130,22 @@ std::string names(const std::vector<Heard>& heard) {
     for (const Heard& h : heard)
         list.append(h.name);
     return list.join(", ").toStdString();
+}
+
+// Waits until the recording holds `count` sounds that have ended: each followed by a silence
+// longer than a sound's own gaps. A busy machine loads the audio library late, and a sound asked
+// for before the last has ended would be heard as one with it. A wait that runs out is left to
+// the checks of what was heard.
+void waitUntilEnded(const AudioServer& server, std::size_t count) {
+    (void)QTest::qWaitFor(
+        [&] {
+            const std::vector<float> samples = server.recordedSoFar();
+            const auto sounds = soundsIn(samples);
+            return sounds.size() > count ||
+                   (sounds.size() == count &&
+                    (count == 0 || samples.size() - sounds.back().second > Bridged));
+        },
+        30000);
 }
 
 // A tick never comes early; on a busy machine (the sanitizer build beside the rest of the suite)
@@ -268,19 +166,20 @@ struct RealTable {
     FixedClock clock;
     Form1 form{Services{scheduler, dialogs, sound, random, clock, folder.path()}};
 
-    void playTwoRounds() {
+    // Each round starts once every sound asked for has been heard to its end.
+    void playTwoRounds(const AudioServer& server) {
         form.show();
-        QTest::qWait(1200); // the start-up shuffle ends
+        waitUntilEnded(server, sound.calls.size()); // the start-up shuffle
         stackDeck(random, {"10S", "7D", "AH", "KH"});
         form.Command3->clickAsPlayer();
         ASSERT_TRUE(QTest::qWaitFor([this] { return form.Command3->isEnabled(); }, 10000));
-        QTest::qWait(900);
+        waitUntilEnded(server, sound.calls.size());
         stackDeck(random, {"10C", "9D", "10H", "2C"});
         form.Command3->clickAsPlayer();
         ASSERT_TRUE(QTest::qWaitFor([this] { return form.Command2->isEnabled(); }, 10000));
         form.Command2->clickAsPlayer();
         ASSERT_TRUE(QTest::qWaitFor([this] { return form.Command3->isEnabled(); }, 10000));
-        QTest::qWait(1000); // the last sound ends
+        waitUntilEnded(server, sound.calls.size());
     }
 };
 
@@ -300,7 +199,7 @@ protected:
 
 TEST_F(RealAudio, ARoundIsHeardInOrderAndKeepsItsPace) {
     RealTable table;
-    ASSERT_NO_FATAL_FAILURE(table.playTwoRounds());
+    ASSERT_NO_FATAL_FAILURE(table.playTwoRounds(server));
     const std::vector<Heard> heard = takeApart(server.takeRecording());
 
     const QStringList round{"shuffle2.wav", "deal.wav", "deal.wav",
@@ -338,7 +237,7 @@ TEST_F(RealAudio, ARoundIsHeardInOrderAndKeepsItsPace) {
 TEST_F(RealAudio, WithSoundsOffOnlyTheStartUpShuffleIsHeard) {
     RealTable table;
     table.form.Check1->setChecked(false);
-    ASSERT_NO_FATAL_FAILURE(table.playTwoRounds());
+    ASSERT_NO_FATAL_FAILURE(table.playTwoRounds(server));
     EXPECT_EQ(names(takeApart(server.takeRecording())), "shuffle1.wav");
 }
 
@@ -355,12 +254,13 @@ TEST_F(RealAudio, MissingOrBrokenFilesAreSilentAndShowNothing) {
     {
         QtSound sound{QDir(current.path()), QDir(shipped.path())};
         // Broken in both folders; broken in the current one and missing from the game's own;
-        // missing from both; then one that plays, so the recording is known to work.
+        // missing from both; then one that plays, so the recording is known to work. Spaced
+        // apart, so that a noise made of a broken file would be heard as a sound of its own.
         for (const char* name : {"deal.wav", "youwin.wav", "youlose.wav", "shuffle2.wav"}) {
             sound.play(name);
             QTest::qWait(300);
         }
-        QTest::qWait(700);
+        waitUntilEnded(server, 1);
         EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
     }
     EXPECT_EQ(names(takeApart(server.takeRecording())), "shuffle2.wav");

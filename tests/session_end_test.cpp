@@ -1,4 +1,7 @@
-// The game as it runs, ended by a signal as a session's end (logout, shutdown) ends it.
+// The game as it runs, ended by a session's end (logout, shutdown), by the player or by the
+// display going, also while the audio server hangs or dies.
+
+#include "support/audio_server.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -11,6 +14,12 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+#include <xcb/xcb.h>
 
 namespace {
 
@@ -30,6 +39,142 @@ bool catchesSignals(qint64 pid, std::initializer_list<int> wanted) {
     }
     return false;
 }
+
+template <typename Ready> bool waitFor(Ready ready, int ms = 20000) {
+    QElapsedTimer waited;
+    waited.start();
+    while (!ready()) {
+        if (waited.elapsed() > ms)
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+// An audio server that takes connections and never answers, as a hung one does.
+class StalledAudioServer {
+public:
+    StalledAudioServer() {
+        const QByteArray path = m_dir.filePath(QStringLiteral("native")).toLocal8Bit();
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::copy(path.begin(), path.end(), address.sun_path);
+        m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
+        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_listener, 16);
+        QFile config(m_dir.filePath(QStringLiteral("client.conf")));
+        if (config.open(QIODevice::WriteOnly))
+            config.write("autospawn = no\n");
+        m_env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + path);
+        m_env.insert(QStringLiteral("PULSE_CLIENTCONFIG"), config.fileName());
+    }
+    ~StalledAudioServer() {
+        for (int client : m_clients)
+            ::close(client);
+        ::close(m_listener);
+    }
+
+    const QProcessEnvironment& environment() const { return m_env; }
+
+    // True once a client has connected: it now waits for an answer that never comes.
+    bool hasClient() {
+        for (int client; (client = ::accept(m_listener, nullptr, nullptr)) >= 0;)
+            m_clients.push_back(client);
+        return !m_clients.empty();
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcessEnvironment m_env;
+    int m_listener = -1;
+    std::vector<int> m_clients;
+};
+
+// A virtual X server of the test's own, without a window manager.
+class VirtualDisplay {
+public:
+    ~VirtualDisplay() {
+        if (m_connection)
+            xcb_disconnect(m_connection);
+        end();
+    }
+
+    // Starts the server; on failure, says why.
+    QString start() {
+        // Xvfb picks a free display and writes its number to standard output.
+        m_server.start(QStringLiteral("Xvfb"),
+                       {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+        if (!m_server.waitForStarted(10000))
+            return QStringLiteral("Xvfb does not start: ") + m_server.errorString();
+        if (!waitFor([&] { return m_server.canReadLine() || m_server.waitForReadyRead(100); }))
+            return QStringLiteral("Xvfb names no display");
+        m_name = QStringLiteral(":") + QString::fromLatin1(m_server.readLine()).trimmed();
+        m_connection = xcb_connect(m_name.toLatin1().constData(), nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return QStringLiteral("no connection to Xvfb");
+        return {};
+    }
+
+    QString name() const { return m_name; }
+
+    // The server goes, as when the player's session on it is over.
+    void end() {
+        m_server.kill();
+        m_server.waitForFinished(5000);
+    }
+
+    // The shown window of the process, 0 while there is none.
+    quint32 windowOf(qint64 pid) const {
+        return xdotool({"search", "--onlyvisible", "--pid", QString::number(pid)})
+            .split(u'\n', Qt::SkipEmptyParts)
+            .value(0)
+            .toUInt();
+    }
+
+    void click(quint32 window, int x, int y) const {
+        xdotool({"mousemove", "--window", QString::number(window), QString::number(x),
+                 QString::number(y), "click", "1"});
+    }
+
+    // Asks the window to close, as a window manager does when the player presses its close
+    // button.
+    void close(quint32 window) const {
+        xcb_client_message_event_t message{};
+        message.response_type = XCB_CLIENT_MESSAGE;
+        message.format = 32;
+        message.window = window;
+        message.type = atom("WM_PROTOCOLS");
+        message.data.data32[0] = atom("WM_DELETE_WINDOW");
+        message.data.data32[1] = XCB_CURRENT_TIME;
+        xcb_send_event(m_connection, false, window, XCB_EVENT_MASK_NO_EVENT,
+                       reinterpret_cast<const char*>(&message));
+        xcb_flush(m_connection);
+    }
+
+private:
+    QString xdotool(const QStringList& arguments) const {
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("DISPLAY"), m_name);
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral("xdotool"), arguments);
+        process.waitForFinished(10000);
+        return QString::fromLocal8Bit(process.readAllStandardOutput());
+    }
+
+    xcb_atom_t atom(const char* name) const {
+        const auto cookie =
+            xcb_intern_atom(m_connection, false, static_cast<uint16_t>(strlen(name)), name);
+        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(m_connection, cookie, nullptr);
+        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(reply);
+        return found;
+    }
+
+    QProcess m_server;
+    QString m_name;
+    xcb_connection_t* m_connection = nullptr;
+};
 
 } // namespace
 
@@ -96,3 +241,104 @@ TEST(SessionEnd, SignalSavesTheCashAndEndsWithoutABox) {
         }
     }
 }
+
+// Whatever the audio server does, the game ends at once when the player closes the window, the
+// session ends it or the display goes, with the cash saved. A hung server holds the sound thread
+// inside the audio library for half a minute; once a server has died, the library's objects may
+// crash as they are torn down.
+enum class Ending { Terminate, CloseButton, DisplayGone };
+
+struct AudioTrouble {
+    const char* name;
+    bool stalled; // else a server that dies while a round plays
+    Ending ending;
+};
+
+void PrintTo(const AudioTrouble& trouble, std::ostream* out) {
+    *out << trouble.name;
+}
+
+class SessionEndWithAudio : public ::testing::TestWithParam<AudioTrouble> {};
+
+TEST_P(SessionEndWithAudio, EndsWithinTwoSecondsWithTheCashSaved) {
+    const AudioTrouble trouble = GetParam();
+    const QString game = QCoreApplication::applicationDirPath() + QStringLiteral("/blackjack");
+    ASSERT_TRUE(QFile::exists(game)) << game.toStdString();
+
+    for (int run = 1; run <= 5 && !HasFailure(); ++run) {
+        SCOPED_TRACE(QStringLiteral("run %1").arg(run).toStdString());
+        VirtualDisplay display;
+        const QString noDisplay = display.start();
+        ASSERT_TRUE(noDisplay.isEmpty()) << noDisplay.toStdString();
+        StalledAudioServer stalled;
+        AudioServer dying;
+        if (!trouble.stalled) {
+            const QString notStarted = dying.start();
+            ASSERT_TRUE(notStarted.isEmpty()) << notStarted.toStdString();
+        }
+        QTemporaryDir folder;
+        QProcess process;
+        process.setWorkingDirectory(folder.path());
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(trouble.stalled ? stalled.environment() : dying.environment());
+        environment.insert(QStringLiteral("DISPLAY"), display.name());
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+        process.setProcessEnvironment(environment);
+        process.start(game, {});
+        ASSERT_TRUE(process.waitForStarted(10000));
+
+        quint32 window = 0;
+        ASSERT_TRUE(waitFor([&] {
+            window = display.windowOf(process.processId());
+            return window && catchesSignals(process.processId(), {SIGTERM});
+        })) << "the window never showed";
+        if (trouble.stalled) {
+            ASSERT_TRUE(waitFor([&] { return stalled.hasClient(); }))
+                << "the game never called the audio server";
+        } else {
+            ASSERT_TRUE(waitFor([&] { return dying.playing(); })) << "the game plays nothing";
+            display.click(window, 468, 224); // Start
+            dying.kill();
+        }
+
+        QElapsedTimer ending;
+        ending.start();
+        switch (trouble.ending) {
+        case Ending::Terminate:
+            ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+            break;
+        case Ending::CloseButton:
+            display.close(window);
+            break;
+        case Ending::DisplayGone:
+            display.end();
+            break;
+        }
+        const bool ended = process.waitForFinished(40000);
+        const qint64 took = ending.elapsed();
+        if (!ended) {
+            process.kill();
+            process.waitForFinished();
+        }
+        EXPECT_LT(took, 2000);
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit)
+            << process.readAllStandardError().toStdString();
+        // The toolkit ends the process itself when the display goes, with a status of its own.
+        if (trouble.ending != Ending::DisplayGone) {
+            EXPECT_EQ(process.exitCode(), 0);
+        }
+        QFile saved(folder.filePath(QStringLiteral("BlackJack.cash")));
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+        EXPECT_EQ(saved.readAll(), QByteArray("1000\r\n0\r\n"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Audio, SessionEndWithAudio,
+    ::testing::Values(AudioTrouble{"StalledTerminate", true, Ending::Terminate},
+                      AudioTrouble{"StalledCloseButton", true, Ending::CloseButton},
+                      AudioTrouble{"StalledDisplayGone", true, Ending::DisplayGone},
+                      AudioTrouble{"GoneMidRoundTerminate", false, Ending::Terminate},
+                      AudioTrouble{"GoneMidRoundCloseButton", false, Ending::CloseButton},
+                      AudioTrouble{"GoneMidRoundDisplayGone", false, Ending::DisplayGone}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -7,6 +7,7 @@
 #include <QDataStream>
 #include <QDeadlineTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QWidget>
 
@@ -67,4 +68,67 @@ TEST(SoundModule, LoadsWithTheFirstSoundAfterTheWindowIsUp) {
     while (!audioLibrariesLoaded() && !deadline.hasExpired())
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
     EXPECT_TRUE(audioLibrariesLoaded());
+}
+
+// The program without its sound module, or beside a file of that name that is no library: one
+// line on standard error names the module and the loader's reason, and the table plays on.
+TEST(SoundModule, MissingOrUnloadableSaysSoOnceAndTheTablePlaysOn) {
+    struct Case {
+        const char* what;
+        QByteArray module; // empty: none
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"missing", {}, "No such file or directory"},
+        {"no library", "not a library at all", "file too short"},
+    };
+    const QDir build(QCoreApplication::applicationDirPath());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir away;
+        const QDir folder(away.path());
+        ASSERT_TRUE(QFile::copy(build.filePath(QStringLiteral("blackjack")),
+                                folder.filePath(QStringLiteral("blackjack"))));
+        const QDir sounds(build.filePath(QStringLiteral("sounds")));
+        folder.mkdir(QStringLiteral("sounds"));
+        for (const QString& sound : sounds.entryList({QStringLiteral("*.wav")}))
+            QFile::copy(sounds.filePath(sound), folder.filePath(QStringLiteral("sounds/") + sound));
+        if (!c.module.isEmpty()) {
+            QFile module(folder.filePath(QStringLiteral("libblackjack_sound.so")));
+            ASSERT_TRUE(module.open(QIODevice::WriteOnly));
+            module.write(c.module);
+        }
+
+        QProcess game;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent"));
+        game.setProcessEnvironment(environment);
+        game.setWorkingDirectory(folder.path());
+        game.start(folder.filePath(QStringLiteral("blackjack")), {});
+        ASSERT_TRUE(game.waitForStarted(10000));
+        QByteArray said;
+        const QDeadlineTimer deadline(30000);
+        while (!said.contains("Black Jack:") && !deadline.hasExpired() &&
+               game.state() == QProcess::Running) {
+            game.waitForReadyRead(100);
+            said += game.readAllStandardError();
+        }
+        // Still running: the end saves the cash as ever.
+        EXPECT_EQ(game.state(), QProcess::Running);
+        game.terminate();
+        EXPECT_TRUE(game.waitForFinished(10000));
+        EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(game.exitCode(), 0);
+        EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("BlackJack.cash"))));
+
+        said += game.readAllStandardError();
+        QStringList lines;
+        for (const QString& line : QString::fromLocal8Bit(said).split(u'\n'))
+            if (line.startsWith(QStringLiteral("Black Jack:")))
+                lines.append(line);
+        ASSERT_EQ(lines.size(), 1) << said.toStdString();
+        EXPECT_TRUE(lines[0].contains(folder.filePath(QStringLiteral("libblackjack_sound.so"))))
+            << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].contains(QLatin1String(c.reason))) << lines[0].toStdString();
+    }
 }

@@ -13,6 +13,8 @@
 #include <QWindow>
 #include <QtEndian>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -39,7 +41,8 @@ QString findSound(const QDir& current, const QDir& shipped, const QString& fileN
 // it keeps them, in order. Lives on the sound thread.
 class Player : public QObject {
 public:
-    explicit Player(QString module) : m_module(std::move(module)) {}
+    Player(QString module, QtSound::ExitHook exitHook)
+        : m_module(std::move(module)), m_exitHook(exitHook) {}
 
     void play(const QString& path) {
         if (path.isEmpty() || (m_loaded && !m_output))
@@ -51,7 +54,7 @@ public:
         if (!wave)
             return;
         if (m_output)
-            m_output->play(*wave);
+            hand(*wave);
         else
             m_held.push_back(std::move(*wave));
     }
@@ -62,16 +65,37 @@ public:
         m_loaded = true;
         // Never unloaded: Qt Multimedia keeps threads and handlers of its own.
         QLibrary module(m_module);
-        if (auto make = reinterpret_cast<MakeSoundOutput*>(module.resolve("makeSoundOutput")))
-            m_output.reset(make());
+        auto make = reinterpret_cast<MakeSoundOutput*>(module.resolve("makeSoundOutput"));
+        if (!make) {
+            std::fprintf(stderr, "Black Jack: no sound, the sound module could not be loaded: %s\n",
+                         qPrintable(module.errorString()));
+            m_held.clear();
+            return;
+        }
+        registerExitHook(); // after the handlers the library registered as it loaded
+        m_output.reset(make());
         for (const Wave& wave : std::exchange(m_held, {}))
-            if (m_output)
-                m_output->play(wave);
+            hand(wave);
     }
 
 private:
+    void hand(const Wave& wave) {
+        m_output->play(wave);
+        // The first sound reaches the audio server, and the library registers more exit handlers.
+        if (!std::exchange(m_handedOne, true))
+            registerExitHook();
+    }
+
+    // The exit handlers run last registered first: this one runs before the library's so far.
+    void registerExitHook() {
+        if (m_exitHook)
+            on_exit(m_exitHook, nullptr);
+    }
+
     QString m_module;
+    QtSound::ExitHook m_exitHook;
     bool m_loaded = false;
+    bool m_handedOne = false;
     std::vector<Wave> m_held;
     std::unique_ptr<SoundOutput> m_output;
 };
@@ -178,10 +202,14 @@ QtSound::~QtSound() {
     m_afterFirstFrame.reset();
     m_player->deleteLater(); // runs on the sound thread as it ends
     m_thread->quit();
-    // A stalled audio server can hold the thread for half a minute; the game does not wait
-    // for it to close.
+    // A stalled audio server can hold the thread for half a minute: leave it running.
     if (!m_thread->wait(1000))
         (void)m_thread.release();
+}
+
+void QtSound::runAtExit(ExitHook hook) {
+    m_exitHook = hook;
+    on_exit(hook, nullptr);
 }
 
 QDir QtSound::shippedFolder() {
@@ -197,7 +225,8 @@ void QtSound::play(const QString& fileName) {
         m_thread = std::make_unique<QThread>();
         m_thread->setObjectName(QStringLiteral("sound"));
         auto* player =
-            new Player(QCoreApplication::applicationDirPath() + QStringLiteral("/blackjack_sound"));
+            new Player(QCoreApplication::applicationDirPath() + QStringLiteral("/blackjack_sound"),
+                       m_exitHook);
         player->moveToThread(m_thread.get());
         m_player = player;
         m_thread->start();

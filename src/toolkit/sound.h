@@ -3,7 +3,6 @@
 #include <QByteArray>
 #include <QDir>
 #include <QString>
-#include <QStringList>
 
 #include <memory>
 #include <optional>
@@ -43,6 +42,14 @@ public:
     ~QtSound() override;
     void play(const QString& fileName) override;
 
+    // Has `hook` run when the process calls exit(), ahead of the audio library's exit handlers:
+    // those wait for a sound thread that a stalled audio server holds, or tear the library down
+    // under the thread. Registered with on_exit() now, and again once the library has loaded and
+    // once it has had its first sound, so it may run more than once. Set it before the first
+    // sound.
+    using ExitHook = void (*)(int status, void* argument);
+    void runAtExit(ExitHook hook);
+
     // The file that plays for a bare name; empty when neither folder has it.
     QString locate(const QString& fileName) const;
     // The game's own sounds: the "sounds" folder beside the program.
@@ -54,4 +61,5 @@ private:
     std::unique_ptr<QThread> m_thread;
     QObject* m_player = nullptr; // lives on m_thread
     std::unique_ptr<QObject> m_afterFirstFrame;
+    ExitHook m_exitHook = nullptr;
 };

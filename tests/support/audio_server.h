@@ -1,0 +1,161 @@
+#pragma once
+
+// A PulseAudio server in a folder of its own, with a null sink, reached only by name: any server
+// the machine already runs is left alone, and the server runs as root too.
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+
+#include <optional>
+#include <vector>
+
+class AudioServer {
+public:
+    static constexpr int RecordRate = 16000;
+
+    AudioServer() {
+        m_env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DBUS_SESSION_BUS_ADDRESS", "DISPLAY", "WAYLAND_DISPLAY"})
+            m_env.remove(name);
+        const QString runtime = m_dir.filePath("run");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        m_env.insert("HOME", m_dir.path());
+        m_env.insert("XDG_CONFIG_HOME", m_dir.filePath("config"));
+        m_env.insert("XDG_RUNTIME_DIR", runtime);
+        m_env.insert("PULSE_RUNTIME_PATH", runtime + "/pulse");
+        m_env.insert("PULSE_STATE_PATH", m_dir.filePath("state"));
+        m_env.insert("PULSE_CLIENTCONFIG", m_dir.filePath("client.conf"));
+        m_env.insert("PULSE_SERVER", "unix:" + m_dir.filePath("native"));
+    }
+
+    ~AudioServer() {
+        for (QProcess* process : {&m_recorder, &m_server}) {
+            process->terminate();
+            if (!process->waitForFinished(3000))
+                process->kill();
+            process->waitForFinished(1000);
+        }
+    }
+
+    // Starts the server and points this process's sound at it. On failure, says why.
+    QString start() {
+        write("client.conf", "autospawn = no\n");
+        write("server.pa", "load-module module-native-protocol-unix auth-anonymous=1 socket=" +
+                               m_dir.filePath("native").toUtf8() +
+                               "\n"
+                               "load-module module-null-sink sink_name=table\n"
+                               "set-default-sink table\n");
+        m_server.setProcessEnvironment(m_env);
+        m_server.setProcessChannelMode(QProcess::MergedChannels);
+        m_server.start("pulseaudio", {"-n", "--daemonize=no", "--exit-idle-time=-1",
+                                      "--use-pid-file=no", "--realtime=no", "--high-priority=no",
+                                      "--log-target=stderr", "-F", m_dir.filePath("server.pa")});
+        if (!m_server.waitForStarted(5000))
+            return "pulseaudio does not start: " + m_server.errorString();
+        if (!waitFor([this] { return ask({"info"}).has_value(); }))
+            return "pulseaudio does not answer:\n" + QString::fromUtf8(m_server.readAll());
+        for (const char* name : {"PULSE_SERVER", "PULSE_CLIENTCONFIG"})
+            qputenv(name, m_env.value(name).toLocal8Bit());
+        return {};
+    }
+
+    // Everything a client needs to reach this server and no other.
+    const QProcessEnvironment& environment() const { return m_env; }
+
+    // True once some client plays into the sink.
+    bool playing() {
+        const std::optional<QByteArray> streams = ask({"list", "short", "sink-inputs"});
+        return streams && !streams->trimmed().isEmpty();
+    }
+
+    // The server dies as a crashed one does, without a word to its clients.
+    void kill() {
+        m_server.kill();
+        m_server.waitForFinished(5000);
+    }
+
+    // Records the sink's monitor, mono at RecordRate, until takeRecording().
+    QString startRecording() {
+        m_recorder.setProcessEnvironment(m_env);
+        m_recorder.setStandardOutputFile(recording());
+        m_recorder.start("parec",
+                         {"--device=table.monitor", "--rate=" + QString::number(RecordRate),
+                          "--channels=1", "--format=s16le", "--latency-msec=20"});
+        if (!m_recorder.waitForStarted(5000))
+            return "parec does not start: " + m_recorder.errorString();
+        // A fresh null sink holds its first stream for about two seconds before it settles
+        // into the recorder's pace: play it a moment of silence until the recording flows.
+        write("silence.raw", QByteArray(RecordRate / 10 * 2, '\0'));
+        QProcess warmUp;
+        warmUp.setProcessEnvironment(m_env);
+        warmUp.start("pacat", {"--playback", "--raw", "--rate=" + QString::number(RecordRate),
+                               "--channels=1", "--format=s16le", m_dir.filePath("silence.raw")});
+        const bool flowing = waitFor([this, &warmUp] {
+            return warmUp.state() == QProcess::NotRunning && QFileInfo(recording()).size() > 0;
+        });
+        if (!flowing)
+            return "the recording does not flow: " + QString::fromUtf8(warmUp.readAll());
+        return {};
+    }
+
+    // What the recorder has written so far, in [-1, 1).
+    std::vector<float> recordedSoFar() const {
+        QFile file(recording());
+        std::vector<float> samples;
+        if (!file.open(QIODevice::ReadOnly))
+            return samples;
+        const QByteArray bytes = file.readAll();
+        for (qsizetype at = 0; at + 1 < bytes.size(); at += 2)
+            samples.push_back(qFromLittleEndian<qint16>(bytes.constData() + at) / 32768.0f);
+        return samples;
+    }
+
+    std::vector<float> takeRecording() {
+        m_recorder.terminate();
+        m_recorder.waitForFinished(3000);
+        return recordedSoFar();
+    }
+
+private:
+    QString recording() const { return m_dir.filePath("recording.raw"); }
+
+    void write(const char* name, const QByteArray& text) {
+        QFile file(m_dir.filePath(name));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(text);
+    }
+
+    std::optional<QByteArray> ask(const QStringList& args) {
+        QProcess pactl;
+        pactl.setProcessEnvironment(m_env);
+        pactl.start("pactl", args);
+        if (!pactl.waitForFinished(3000) || pactl.exitCode() != 0)
+            return std::nullopt;
+        return pactl.readAllStandardOutput();
+    }
+
+    template <typename Ready> bool waitFor(Ready ready) {
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 10000) {
+            if (ready())
+                return true;
+            if (m_server.state() == QProcess::NotRunning)
+                return false;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
+    QTemporaryDir m_dir;
+    QProcessEnvironment m_env;
+    QProcess m_server;
+    QProcess m_recorder;
+};

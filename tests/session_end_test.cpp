@@ -2,6 +2,7 @@
 // display going, also while the audio server hangs or dies.
 
 #include "support/audio_server.h"
+#include "support/xcb_atom.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -15,7 +16,6 @@
 
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -143,8 +143,8 @@ public:
         message.response_type = XCB_CLIENT_MESSAGE;
         message.format = 32;
         message.window = window;
-        message.type = atom("WM_PROTOCOLS");
-        message.data.data32[0] = atom("WM_DELETE_WINDOW");
+        message.type = xcbAtom(m_connection, "WM_PROTOCOLS");
+        message.data.data32[0] = xcbAtom(m_connection, "WM_DELETE_WINDOW");
         message.data.data32[1] = XCB_CURRENT_TIME;
         xcb_send_event(m_connection, false, window, XCB_EVENT_MASK_NO_EVENT,
                        reinterpret_cast<const char*>(&message));
@@ -160,15 +160,6 @@ private:
         process.start(QStringLiteral("xdotool"), arguments);
         process.waitForFinished(10000);
         return QString::fromLocal8Bit(process.readAllStandardOutput());
-    }
-
-    xcb_atom_t atom(const char* name) const {
-        const auto cookie =
-            xcb_intern_atom(m_connection, false, static_cast<uint16_t>(strlen(name)), name);
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(m_connection, cookie, nullptr);
-        const xcb_atom_t found = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return found;
     }
 
     QProcess m_server;

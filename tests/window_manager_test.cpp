@@ -3,6 +3,8 @@
 // blue buttons) so that a title's text can be told from the rest of its title bar, and no
 // animation: a window restored from its minimised state is at once where clicks find it.
 
+#include "support/xcb_atom.h"
+
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -17,7 +19,6 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <functional>
 
 #include <xcb/xcb.h>
@@ -277,15 +278,15 @@ public:
         xcb_create_window(m_connection, XCB_COPY_FROM_PARENT, window, screen->root, 0, 0, Left,
                           Desktop::Height, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0,
                           nullptr);
-        const xcb_atom_t dock = atom("_NET_WM_WINDOW_TYPE_DOCK");
+        const xcb_atom_t dock = xcbAtom(m_connection, "_NET_WM_WINDOW_TYPE_DOCK");
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window,
-                            atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &dock);
+                            xcbAtom(m_connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &dock);
         // Left, right, top and bottom widths, then where each strip starts and ends along its
         // edge.
         const uint32_t strut[12] = {Left, 0, 0, Bottom, 0, Desktop::Height - 1,
                                     0,    0, 0, 0,      0, Desktop::Width - 1};
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window,
-                            atom("_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12, strut);
+                            xcbAtom(m_connection, "_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12, strut);
         xcb_map_window(m_connection, window);
         xcb_flush(m_connection);
     }
@@ -298,15 +299,6 @@ public:
     static QRect workArea() { return {Left, 0, Desktop::Width - Left, Desktop::Height - Bottom}; }
 
 private:
-    xcb_atom_t atom(const char* name) {
-        const auto cookie =
-            xcb_intern_atom(m_connection, false, static_cast<uint16_t>(strlen(name)), name);
-        xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(m_connection, cookie, nullptr);
-        const xcb_atom_t result = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(reply);
-        return result;
-    }
-
     xcb_connection_t* m_connection;
 };
 

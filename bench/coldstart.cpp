@@ -1,8 +1,8 @@
-// Times cold starts of two programs on the X display in $DISPLAY, alternately: from the spawn to
-// the first frame the window shows on the screen. Run it through bench/coldstart.sh, which sets
-// up the display, the audio server and the sounds.
+// Times cold starts of a program and of one or more yardsticks on the X display in $DISPLAY, in
+// turn: from the spawn to the first frame the window shows on the screen. Run it through
+// bench/coldstart.sh, which sets up the display, the audio server and the sounds.
 //
-//   coldstart_bench [-n runs] [-s settle_ms] [-v] PROGRAM YARDSTICK
+//   coldstart_bench [-n runs] [-s settle_ms] [-v] PROGRAM YARDSTICK...
 //
 // A Qt window has no background of its own, so until the program paints, the window shows the
 // black root beneath it. A start counts as painted once the window's corners and the middle of
@@ -15,12 +15,14 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
+#include <optional>
 #include <poll.h>
 #include <spawn.h>
 #include <string>
@@ -172,6 +174,27 @@ template <typename T> T median(std::vector<T> values) {
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+// A range that holds the median of the differences with 95% confidence or more, from the sign
+// test: it asks nothing of their distribution. Empty below six values.
+std::optional<std::pair<double, double>> medianRange(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const int n = int(values.size());
+    // The largest k with P(B <= k - 1) <= 2.5% for B binomial(n, 1/2).
+    double p = std::pow(0.5, n), below = 0;
+    int k = 0;
+    while (below + p <= 0.025) {
+        below += p;
+        p *= double(n - k) / (k + 1);
+        ++k;
+    }
+    if (k == 0)
+        return std::nullopt;
+    return std::pair{values[k - 1], values[n - k]};
+}
+
+const char* const Usage =
+    "usage: coldstart_bench [-n runs] [-s settle_ms] [-v] PROGRAM YARDSTICK...";
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -185,11 +208,16 @@ int main(int argc, char* argv[]) {
         else if (opt == 'v')
             verbose = true;
         else
-            fail("usage: coldstart_bench [-n runs] [-s settle_ms] [-v] PROGRAM YARDSTICK");
+            fail(Usage);
     }
-    if (argc - optind != 2)
-        fail("usage: coldstart_bench [-n runs] [-s settle_ms] [-v] PROGRAM YARDSTICK");
-    const char* programs[2] = {argv[optind], argv[optind + 1]};
+    if (argc - optind < 2)
+        fail(Usage);
+    // The program first, then the yardsticks.
+    const std::vector<const char*> programs(argv + optind, argv + argc);
+    const int count = int(programs.size());
+    auto name = [](int k) {
+        return k == 0 ? std::string("program") : "yardstick " + std::to_string(k);
+    };
 
     Display* display = XOpenDisplay(nullptr);
     if (!display)
@@ -197,21 +225,20 @@ int main(int argc, char* argv[]) {
     XSetErrorHandler(ignoreErrors);
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
 
-    // One untimed start of each fills the page cache for both alike.
+    // One untimed start of each fills the page cache for all alike.
     for (const char* program : programs)
         startOnce(display, program, 200);
 
-    std::vector<Run> results[2];
+    std::vector<std::vector<Run>> results(count);
     for (int i = 0; i < runs; ++i) {
-        // ABBA order, so neither program always follows the other.
-        const int first = i % 2;
-        for (int k : {first, 1 - first}) {
+        // Each round starts one place further on, so that none always follows the same other.
+        for (int j = 0; j < count; ++j) {
+            const int k = (i + j) % count;
             const Run run = startOnce(display, programs[k], settleMs);
             results[k].push_back(run);
             if (verbose)
-                std::printf("%-9s %7.1f ms  %7.1f ms cpu  %7ld KiB  %7ld KiB\n",
-                            k == 0 ? "program" : "yardstick", run.ms, run.cpuMs, run.framePeakKiB,
-                            run.peakKiB);
+                std::printf("%-11s %7.1f ms  %7.1f ms cpu  %7ld KiB  %7ld KiB\n", name(k).c_str(),
+                            run.ms, run.cpuMs, run.framePeakKiB, run.peakKiB);
         }
     }
 
@@ -221,16 +248,65 @@ int main(int argc, char* argv[]) {
             values.push_back(double(run.*field));
         return median(values);
     };
-    auto line = [&](const char* what, auto field, double scale, const char* unit) {
-        const double a = medianOf(0, field) * scale, b = medianOf(1, field) * scale;
-        std::printf("%-30s %7.1f %-3s %7.1f %-3s  ratio %.2f\n", what, a, unit, b, unit, a / b);
+    struct Measure {
+        const char* what;
+        const char* unit;
+        double Run::*ms;
+        long Run::*kib;
     };
-    std::printf("program    %s\nyardstick  %s\n", programs[0], programs[1]);
-    std::printf("medians of %d cold starts each    program     yardstick\n", runs);
-    line("spawn to first frame", &Run::ms, 1, "ms");
-    line("CPU time to first frame", &Run::cpuMs, 1, "ms");
-    line("peak resident to first frame", &Run::framePeakKiB, 1 / 1024.0, "MiB");
-    line("peak resident, whole run", &Run::peakKiB, 1 / 1024.0, "MiB");
+    const Measure measures[] = {
+        {"spawn to first frame", "ms", &Run::ms, nullptr},
+        {"CPU time to first frame", "ms", &Run::cpuMs, nullptr},
+        {"peak resident to first frame", "MiB", nullptr, &Run::framePeakKiB},
+        {"peak resident, whole run", "MiB", nullptr, &Run::peakKiB},
+    };
+    auto value = [&](int k, const Measure& m) {
+        return m.ms ? medianOf(k, m.ms) : medianOf(k, m.kib) / 1024.0;
+    };
+    auto header = [&](const std::string& title, int from) {
+        std::printf("\n%-34s", title.c_str());
+        for (int k = from; k < count; ++k)
+            std::printf("%14s", name(k).c_str());
+        std::printf("\n");
+    };
+
+    for (int k = 0; k < count; ++k)
+        std::printf("%-12s %s\n", name(k).c_str(), programs[k]);
+    header("medians of " + std::to_string(runs) + " cold starts each", 0);
+    for (const Measure& m : measures) {
+        std::printf("%-30s%-4s", m.what, m.unit);
+        for (int k = 0; k < count; ++k)
+            std::printf("%14.1f", value(k, m));
+        std::printf("\n");
+    }
+    header("ratio, program to yardstick", 1);
+    for (const Measure& m : measures) {
+        std::printf("%-34s", m.what);
+        for (int k = 1; k < count; ++k)
+            std::printf("%14.3f", value(0, m) / value(k, m));
+        std::printf("\n");
+    }
+    // The starts of one round ran close together in time: their differences leave out most of the
+    // drift of a busy machine.
+    std::printf("\nprogram minus yardstick in each round: the median, and the range that holds it"
+                " with 95%% confidence\n");
+    for (const Measure& m : {measures[0], measures[1]}) {
+        std::printf("%-30s%-4s", m.what, m.unit);
+        for (int k = 1; k < count; ++k) {
+            std::vector<double> differences;
+            for (int i = 0; i < runs; ++i)
+                differences.push_back(results[0][i].*m.ms - results[k][i].*m.ms);
+            char text[64];
+            const auto range = medianRange(differences);
+            if (range)
+                std::snprintf(text, sizeof text, "%+.1f [%+.1f, %+.1f]", median(differences),
+                              range->first, range->second);
+            else
+                std::snprintf(text, sizeof text, "%+.1f", median(differences));
+            std::printf("%24s", text);
+        }
+        std::printf("\n");
+    }
     XCloseDisplay(display);
     return 0;
 }

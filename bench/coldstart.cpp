@@ -1,22 +1,25 @@
 // Times cold starts of a program and of one or more yardsticks on the X display in $DISPLAY, in
 // turn: from the spawn to the first frame the window shows on the screen. Run it through
-// bench/coldstart.sh, which sets up the display, the audio server and the sounds.
+// bench/coldstart.sh, which sets up the display, the audio server, the sounds and, if asked, a
+// window manager.
 //
 //   coldstart_bench [-n runs] [-s settle_ms] [-v] PROGRAM YARDSTICK...
 //
 // A Qt window has no background of its own, so until the program paints, the window shows the
-// black root beneath it. A start counts as painted once the window's corners and the middle of
-// its top edge all read back non-black from the screen. Each program then runs settle_ms more
-// (so the start-up sound is loaded too) before it is asked to quit; its peak resident memory
-// comes from wait4().
+// black beneath it (the root, or the frame of a window manager that draws one). A start counts as
+// painted once the window's corners and the middle of its top edge all read back non-black from
+// the screen. Each program then runs settle_ms more (so the start-up sound is loaded too) before
+// it is asked to quit; its peak resident memory comes from wait4().
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -54,15 +57,47 @@ struct Run {
     std::exit(1);
 }
 
-// Waits for the next top-level window to be mapped; returns it, or None after timeoutMs.
-Window waitForMap(Display* display, double timeoutMs) {
+pid_t windowPid(Display* display, Window window) {
+    static const Atom netWmPid = XInternAtom(display, "_NET_WM_PID", False);
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char* data = nullptr;
+    pid_t pid = 0;
+    if (XGetWindowProperty(display, window, netWmPid, 0, 1, False, XA_CARDINAL, &type, &format,
+                           &count, &after, &data) == Success &&
+        data && format == 32 && count == 1)
+        pid = pid_t(*reinterpret_cast<const unsigned long*>(data));
+    XFree(data);
+    return pid;
+}
+
+// The window of the process pid in the tree under window (a window manager's frame holds the
+// program's window), or None.
+Window windowOf(Display* display, Window window, pid_t pid) {
+    if (windowPid(display, window) == pid)
+        return window;
+    Window root, parent, *children = nullptr;
+    unsigned int count = 0;
+    Window found = None;
+    if (XQueryTree(display, window, &root, &parent, &children, &count))
+        for (unsigned int i = 0; i < count && found == None; ++i)
+            found = windowOf(display, children[i], pid);
+    XFree(children);
+    return found;
+}
+
+// Waits for a top-level window of the process pid to be mapped; returns it, or None after
+// timeoutMs.
+Window waitForMap(Display* display, pid_t pid, double timeoutMs) {
     const auto start = Clock::now();
     for (;;) {
         while (XPending(display)) {
             XEvent event;
             XNextEvent(display, &event);
             if (event.type == MapNotify && !event.xmap.override_redirect)
-                return event.xmap.window;
+                if (const Window window = windowOf(display, event.xmap.window, pid))
+                    return window;
         }
         const double left = timeoutMs - msSince(start);
         if (left <= 0)
@@ -72,19 +107,27 @@ Window waitForMap(Display* display, double timeoutMs) {
     }
 }
 
-bool painted(Display* display, Window window, int width, int height) {
+using Probe = std::array<unsigned long, 5>;
+
+// The window's corners and the middle of its top edge as the screen shows them; empty when it
+// cannot be read.
+std::optional<Probe> probe(Display* display, Window window, int width, int height) {
     const int points[][2] = {
         {3, 3}, {width - 4, 3}, {3, height - 4}, {width - 4, height - 4}, {width / 2, 3}};
-    for (const auto& p : points) {
-        XImage* image = XGetImage(display, window, p[0], p[1], 1, 1, AllPlanes, ZPixmap);
+    Probe pixels{};
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        XImage* image =
+            XGetImage(display, window, points[i][0], points[i][1], 1, 1, AllPlanes, ZPixmap);
         if (!image)
-            return false;
-        const unsigned long pixel = XGetPixel(image, 0, 0) & 0xffffff;
+            return std::nullopt;
+        pixels[i] = XGetPixel(image, 0, 0) & 0xffffff;
         XDestroyImage(image);
-        if (pixel == 0)
-            return false;
     }
-    return true;
+    return pixels;
+}
+
+bool painted(const std::optional<Probe>& pixels) {
+    return pixels && std::find(pixels->begin(), pixels->end(), 0) == pixels->end();
 }
 
 // The time the process's threads have run, from the scheduler's own accounts: less disturbed by
@@ -139,12 +182,13 @@ Run startOnce(Display* display, const char* program, int settleMs) {
     if (posix_spawn(&pid, program, nullptr, nullptr, argv, environ) != 0)
         fail(std::string("cannot start ") + program);
 
-    const Window window = waitForMap(display, 20000);
+    const Window window = waitForMap(display, pid, 20000);
     if (window == None)
         fail(std::string(program) + " showed no window");
     XWindowAttributes attributes;
     XGetWindowAttributes(display, window, &attributes);
-    while (!painted(display, window, attributes.width, attributes.height)) {
+    std::optional<Probe> firstFrame;
+    while (!painted(firstFrame = probe(display, window, attributes.width, attributes.height))) {
         if (msSince(start) > 20000)
             fail(std::string(program) + " painted nothing");
         std::this_thread::sleep_for(std::chrono::microseconds(500));
@@ -154,6 +198,9 @@ Run startOnce(Display* display, const char* program, int settleMs) {
     const long framePeak = peakResidentKiB(pid);
 
     std::this_thread::sleep_for(std::chrono::milliseconds(settleMs));
+    // What was taken for the first frame must be the program's, not something it covers later.
+    if (settleMs > 0 && probe(display, window, attributes.width, attributes.height) != firstFrame)
+        fail(std::string(program) + ": the frame timed was not the one it went on to show");
     kill(pid, SIGTERM);
     int status = 0;
     rusage usage{};

@@ -8,10 +8,11 @@
 # resident size up to it and over the whole run (each program runs on for a second, so the game's
 # start-up sound has loaded and played).
 #
-#   bench/coldstart.sh [starts] [PROGRAM YARDSTICK...]
+#   bench/coldstart.sh [--wm] [starts] [PROGRAM YARDSTICK...]
 #
-# 25 starts of each by default, about a minute and a half. PROGRAM and YARDSTICKs replace the game and
-# the two windows, e.g. to time a variant build of the game against the game.
+# 25 starts of each by default, about a minute and a half. --wm runs openbox on the display, so
+# that what a program asks of a window manager is timed too. PROGRAM and YARDSTICKs replace the
+# game and the two windows, e.g. to time a variant build of the game against the game.
 #
 # Needs the test packages (tools/setup.sh --tests). Not part of ./test: too slow and too noisy;
 # run it on a quiet machine, or on cores of its own (taskset -c 6,7 bench/coldstart.sh; the
@@ -21,18 +22,25 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root="$(pwd)"
+wm=false
+if [ "${1:-}" = --wm ]; then
+    wm=true
+    shift
+fi
 runs="${1:-25}"
 shift || true
 if [ $# -eq 1 ]; then
-    echo "usage: bench/coldstart.sh [starts] [PROGRAM YARDSTICK...]" >&2
+    echo "usage: bench/coldstart.sh [--wm] [starts] [PROGRAM YARDSTICK...]" >&2
     exit 2
 fi
 programs=()
 for program in "$@"; do programs+=("$(realpath "$program")"); done
-[ ${#programs[@]} -gt 0 ] || programs=("$root/build/blackjack" "$root/build/bare_window" "$root/build/text_window")
+[ ${#programs[@]} -gt 0 ] ||
+    programs=("$root/build/blackjack" "$root/build/bare_window" "$root/build/text_window")
 
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --parallel "$(nproc)" --target blackjack bare_window text_window coldstart_bench >/dev/null
+cmake --build build --parallel "$(nproc)" \
+    --target blackjack bare_window text_window coldstart_bench >/dev/null
 
 work="$(mktemp -d)"
 pids=()
@@ -61,6 +69,21 @@ for _ in $(seq 100); do [ -S "$work/pulse" ] && break; sleep 0.05; done
 [ -S "$work/pulse" ] || { cat "$work/pulse.log"; echo "no audio server" >&2; exit 1; }
 export PULSE_SERVER="unix:$work/pulse" XDG_RUNTIME_DIR="$work/runtime"
 unset QT_QPA_PLATFORM
+
+if $wm; then
+    HOME="$work/home" openbox >"$work/openbox.log" 2>&1 &
+    pids+=($!)
+    # Openbox names the work area once it manages windows.
+    for _ in $(seq 100); do
+        xprop -root _NET_WORKAREA 2>/dev/null | grep -q = && break
+        sleep 0.05
+    done
+    xprop -root _NET_WORKAREA | grep -q = || {
+        cat "$work/openbox.log"
+        echo "no window manager" >&2
+        exit 1
+    }
+fi
 
 # The game's own sounds when the build ships them, else stand-ins in the folder it starts from.
 mkdir -p "$work/play"

@@ -24,7 +24,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <optional>
 #include <poll.h>
 #include <spawn.h>
@@ -32,6 +31,7 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <thread>
+#include <time.h>
 #include <unistd.h>
 #include <vector>
 
@@ -130,26 +130,15 @@ bool painted(const std::optional<Probe>& pixels) {
     return pixels && std::find(pixels->begin(), pixels->end(), 0) == pixels->end();
 }
 
-// The time the process's threads have run, from the scheduler's own accounts: less disturbed by
-// a busy machine than the wall clock.
+// The time the process's threads have run, ended ones included (a thread that is done before the
+// first frame counts too), from the scheduler's own accounts: less disturbed by a busy machine
+// than the wall clock.
 double cpuMs(pid_t pid) {
-    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
-    double total = 0;
-    if (DIR* dir = opendir(tasks.c_str())) {
-        while (dirent* entry = readdir(dir)) {
-            if (entry->d_name[0] == '.')
-                continue;
-            if (FILE* file =
-                    std::fopen((tasks + "/" + entry->d_name + "/schedstat").c_str(), "r")) {
-                unsigned long long ns = 0;
-                if (std::fscanf(file, "%llu", &ns) == 1)
-                    total += ns / 1e6;
-                std::fclose(file);
-            }
-        }
-        closedir(dir);
-    }
-    return total;
+    clockid_t clock;
+    timespec time{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &time) != 0)
+        return 0;
+    return time.tv_sec * 1e3 + time.tv_nsec / 1e6;
 }
 
 long peakResidentKiB(pid_t pid) {

@@ -4,9 +4,14 @@
 
 class QWidget;
 
-// The frame and title bar that the window manager will put around a top-level window that is
-// created but not shown yet, in the window's pixels. Empty where no window manager draws
-// frames (no X11 display, no window manager, or one that cannot tell before the window shows).
+// Asks the window manager what frame and title bar it will put around a top-level window that is
+// not shown yet, and goes on without waiting: the window manager works it out while the program
+// builds the window. Creates the native window, so ask once its flags are set.
+void askWindowManagerFrame(QWidget* window);
+
+// The window manager's answer, in the window's pixels; asks now if nobody asked earlier. Empty
+// where no window manager draws frames (no X11 display, no window manager, or one that cannot
+// tell before the window shows).
 QMargins windowManagerFrame(QWidget* window);
 
 // Returns once the X11 display server has handled everything the program has sent it so far,

@@ -255,6 +255,9 @@ int main(int argc, char* argv[]) {
         return k == 0 ? std::string("program") : "yardstick " + std::to_string(k);
     };
 
+    // A line at a time: the programs write to the same terminal or file.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
     Display* display = XOpenDisplay(nullptr);
     if (!display)
         fail("cannot open the display");
@@ -273,8 +276,8 @@ int main(int argc, char* argv[]) {
             const Run run = startOnce(display, programs[k], settleMs);
             results[k].push_back(run);
             if (verbose)
-                std::printf("%-11s %7.1f ms  %7.1f ms cpu  %7ld KiB  %7ld KiB\n", name(k).c_str(),
-                            run.ms, run.cpuMs, run.framePeakKiB, run.peakKiB);
+                std::printf("round %3d  %-11s %7.1f ms  %7.1f ms cpu  %7ld KiB  %7ld KiB\n", i + 1,
+                            name(k).c_str(), run.ms, run.cpuMs, run.framePeakKiB, run.peakKiB);
         }
     }
 

@@ -13,10 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstdlib>
 #include <functional>
-
-#include <xcb/xcb.h>
 
 namespace {
 
@@ -200,37 +197,6 @@ private:
     std::vector<std::unique_ptr<QProcess>> m_processes;
 };
 
-// The screen's pixels in a small square, read straight from the X server: no program in between
-// whose own start would lag behind the screen.
-class ScreenProbe {
-public:
-    explicit ScreenProbe(const QString& display)
-        : m_connection(xcb_connect(display.toLatin1().constData(), nullptr)) {}
-    ~ScreenProbe() { xcb_disconnect(m_connection); }
-    bool connected() const { return !xcb_connection_has_error(m_connection); }
-
-    QByteArray pixels(int x, int y, int size = 4) const {
-        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-        const auto cookie = xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, x, y,
-                                          size, size, ~0u);
-        xcb_get_image_reply_t* reply = xcb_get_image_reply(m_connection, cookie, nullptr);
-        if (!reply)
-            return {};
-        const QByteArray data(reinterpret_cast<const char*>(xcb_get_image_data(reply)),
-                              xcb_get_image_data_length(reply));
-        std::free(reply);
-        return data;
-    }
-
-private:
-    xcb_connection_t* m_connection;
-};
-
-bool audioLibrariesLoadedIn(qint64 pid) {
-    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
-}
-
 bool toolsPresent() {
     for (const char* tool :
          {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo", "import", "xmessage"})
@@ -322,33 +288,6 @@ TEST(WindowManager, WindowIsCentredWithItsFrameAndBoxesShowTheirWholeTitle) {
         desktop.key(QStringLiteral("Return"));
         ASSERT_TRUE(waitFor([&] { return desktop.activeWindow() != box; })) << "box stayed";
     }
-}
-
-TEST(WindowManager, FirstFrameIsOnTheScreenBeforeTheAudioLibrariesLoad) {
-    // Loading the audio libraries takes the machine's attention for a while: they load only once
-    // the display server has put the table on the screen, so the table never waits for them.
-    if (!toolsPresent())
-        return;
-    Desktop desktop;
-    ASSERT_TRUE(desktop.start()) << "no X server or window manager";
-    const ScreenProbe probe(desktop.display());
-    ASSERT_TRUE(probe.connected());
-    // The middle of the screen, where the centred table shows its deck.
-    const int x = Desktop::Width / 2, y = Desktop::Height / 2;
-    const QByteArray before = probe.pixels(x, y);
-    ASSERT_FALSE(before.isEmpty());
-
-    QTemporaryDir folder;
-    const qint64 game =
-        desktop.spawn(QStringLiteral(GAME_PROGRAM), {}, folder.path()).processId();
-    ASSERT_GT(game, 0);
-
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!audioLibrariesLoadedIn(game)) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the audio libraries never loaded";
-        QThread::usleep(200);
-    }
-    EXPECT_NE(probe.pixels(x, y), before) << "the libraries loaded before the table was shown";
 }
 
 } // namespace

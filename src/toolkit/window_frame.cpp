@@ -117,12 +117,3 @@ QMargins windowManagerFrame(QWidget* window) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
 }
-
-void waitForDisplayServer() {
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection())
-        return;
-    // Any request with a reply will do: the server answers requests in order.
-    xcb_connection_t* connection = x11->connection();
-    std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
-}

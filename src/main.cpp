@@ -11,7 +11,6 @@
 //   atexit hook saves.
 
 #include "table/form1.h"
-#include "toolkit/fonts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -67,7 +66,6 @@ void closeOnTerminate(Form1& window) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const FontListLoader fonts;
     QApplication::setApplicationName(QStringLiteral("Black Jack"));
 
     QtScheduler scheduler;

@@ -5,11 +5,12 @@
 //
 //   coldstart_bench [-n runs] [-s settle_ms] [-v] PROGRAM YARDSTICK...
 //
-// A Qt window has no background of its own, so until the program paints, the window shows the
-// black beneath it (the root, or the frame of a window manager that draws one). A start counts as
+// A Qt window has no background of its own, so until the program paints, the window shows what
+// lies beneath it: the black root, or under openbox the frame, black too. A start counts as
 // painted once the window's corners and the middle of its top edge all read back non-black from
-// the screen. Each program then runs settle_ms more (so the start-up sound is loaded too) before
-// it is asked to quit; its peak resident memory comes from wait4().
+// the screen, and is checked to show the same pixels a while later. Each program then runs
+// settle_ms more (so the start-up sound is loaded too) before it is asked to quit; its peak
+// resident memory comes from wait4().
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>

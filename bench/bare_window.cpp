@@ -1,4 +1,5 @@
-// The yardstick of the cold-start benchmark: a bare Qt window of the table's size.
+// The bare yardstick of the cold-start benchmark: an empty Qt window of the table's size, the
+// least any window of that size pays.
 
 #include <QApplication>
 #include <QWidget>

@@ -14,7 +14,6 @@
 // died the library's objects may crash as they are deleted.
 
 #include "table/form1.h"
-#include "toolkit/fonts.h"
 
 #include <QApplication>
 #include <QDir>
@@ -78,7 +77,6 @@ void closeOnTerminate(Form1& window) {
 
 int main(int argc, char* argv[]) {
     QApplication app(argc, argv);
-    const FontListLoader fonts;
     QApplication::setApplicationName(QStringLiteral("Black Jack"));
 
     QtScheduler scheduler;

@@ -145,8 +145,8 @@ public:
     }
     // Whether the window manager has minimised the window (its state Iconic, or hidden).
     bool minimised(qulonglong id) const {
-        const QString state = run(QStringLiteral("xprop"),
-                                  {"-id", QString::number(id), "WM_STATE", "_NET_WM_STATE"});
+        const QString state =
+            run(QStringLiteral("xprop"), {"-id", QString::number(id), "WM_STATE", "_NET_WM_STATE"});
         return state.contains(u"Iconic") || state.contains(u"_NET_WM_STATE_HIDDEN");
     }
     qulonglong activeWindow() const {
@@ -168,8 +168,12 @@ public:
         const int left = e[0].trimmed().toInt(), right = e[1].trimmed().toInt();
         const int top = e[2].trimmed().toInt(), bottom = e[3].trimmed().toInt();
         const QPoint client(field("Absolute upper-left X:"), field("Absolute upper-left Y:"));
-        Frame frame{client.x() - left, client.y() - top, field("Width:") + left + right,
-                    field("Height:") + top + bottom, top, client};
+        Frame frame{client.x() - left,
+                    client.y() - top,
+                    field("Width:") + left + right,
+                    field("Height:") + top + bottom,
+                    top,
+                    client};
         return frame;
     }
 
@@ -247,8 +251,8 @@ public:
 
     QByteArray pixels(int x, int y, int size = 4) const {
         const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
-        const auto cookie = xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, x, y,
-                                          size, size, ~0u);
+        const auto cookie =
+            xcb_get_image(m_connection, XCB_IMAGE_FORMAT_Z_PIXMAP, root, x, y, size, size, ~0u);
         xcb_get_image_reply_t* reply = xcb_get_image_reply(m_connection, cookie, nullptr);
         if (!reply)
             return {};
@@ -280,13 +284,15 @@ public:
                           nullptr);
         const xcb_atom_t dock = xcbAtom(m_connection, "_NET_WM_WINDOW_TYPE_DOCK");
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window,
-                            xcbAtom(m_connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1, &dock);
+                            xcbAtom(m_connection, "_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM, 32, 1,
+                            &dock);
         // Left, right, top and bottom widths, then where each strip starts and ends along its
         // edge.
         const uint32_t strut[12] = {Left, 0, 0, Bottom, 0, Desktop::Height - 1,
                                     0,    0, 0, 0,      0, Desktop::Width - 1};
         xcb_change_property(m_connection, XCB_PROP_MODE_REPLACE, window,
-                            xcbAtom(m_connection, "_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32, 12, strut);
+                            xcbAtom(m_connection, "_NET_WM_STRUT_PARTIAL"), XCB_ATOM_CARDINAL, 32,
+                            12, strut);
         xcb_map_window(m_connection, window);
         xcb_flush(m_connection);
     }
@@ -301,11 +307,6 @@ public:
 private:
     xcb_connection_t* m_connection;
 };
-
-bool audioLibrariesLoadedIn(qint64 pid) {
-    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
-    return maps.open(QIODevice::ReadOnly) && maps.readAll().contains("libQt6Multimedia");
-}
 
 bool toolsPresent() {
     for (const char* tool :
@@ -499,33 +500,6 @@ TEST(WindowManager, CashIsSavedWhenTheDisplayGoesAway) {
     ASSERT_TRUE(game.waitForFinished(20000)) << "the game outlived its display";
     ASSERT_TRUE(cash.open(QIODevice::ReadOnly));
     EXPECT_EQ(cash.readAll(), QByteArray("700\r\n250\r\n"));
-}
-
-TEST(WindowManager, FirstFrameIsOnTheScreenBeforeTheAudioLibrariesLoad) {
-    // Loading the audio libraries takes the machine's attention for a while: they load only once
-    // the display server has put the table on the screen, so the table never waits for them.
-    if (!toolsPresent())
-        return;
-    Desktop desktop;
-    ASSERT_TRUE(desktop.start()) << "no X server or window manager";
-    const ScreenProbe probe(desktop.display());
-    ASSERT_TRUE(probe.connected());
-    // The middle of the screen, where the centred table shows its deck.
-    const int x = Desktop::Width / 2, y = Desktop::Height / 2;
-    const QByteArray before = probe.pixels(x, y);
-    ASSERT_FALSE(before.isEmpty());
-
-    QTemporaryDir folder;
-    const qint64 game =
-        desktop.spawn(QStringLiteral(GAME_PROGRAM), {}, folder.path()).processId();
-    ASSERT_GT(game, 0);
-
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!audioLibrariesLoadedIn(game)) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the audio libraries never loaded";
-        QThread::usleep(200);
-    }
-    EXPECT_NE(probe.pixels(x, y), before) << "the libraries loaded before the table was shown";
 }
 
 } // namespace

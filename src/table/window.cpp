@@ -158,6 +158,7 @@ void Form1::BuildControls() {
     windowFont.setPixelSize(11);
     setFont(windowFont);
     setFixedSize(pixelsFromTwips(DesignClientWidth), pixelsFromTwips(DesignClientHeight));
+    askWindowManagerFrame(this); // answered while the rest is built, read when it first shows
 
     auto makeSlot = [this](int index, const Place& p) {
         auto* box = new PictureBox(this, index);
@@ -332,8 +333,8 @@ void Form1::showEvent(QShowEvent* event) {
         m_centred = true;
         if (const QScreen* screen = this->screen()) {
             // Centre the whole window, frame and caption bar included. The frame is not drawn
-            // yet, so ask the window manager how wide it will be; the window is placed by its
-            // client area, which sits inside the frame.
+            // yet: the window manager was asked how wide it will be while the window was built.
+            // The window is placed by its client area, which sits inside the frame.
             const QMargins frame = windowManagerFrame(this);
             QRect outer = QRect(QPoint(), size()).marginsAdded(frame);
             outer.moveCenter(screen->availableGeometry().center());

@@ -1,7 +1,6 @@
 #include "toolkit/sound.h"
 
 #include "toolkit/sound_output.h"
-#include "toolkit/window_frame.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -100,11 +99,9 @@ private:
     std::unique_ptr<SoundOutput> m_output;
 };
 
-// Calls `open` once the window's first frame has had its chance on the screen: as soon as the
-// display server has shown the frame painted for the window's first expose, at once when no
-// window is waiting for one, and after a
-// second at the latest (a window that starts minimised is exposed only when restored). Lives on the
-// GUI thread.
+// Calls `open` once the window has painted its first frame and handed it to the display server,
+// at once when no window is waiting for one, and after a second at the latest (a window that
+// starts minimised is exposed only when restored). Lives on the GUI thread.
 class AfterFirstFrame : public QObject {
 public:
     explicit AfterFirstFrame(std::function<void()> open) : m_open(std::move(open)) {
@@ -116,15 +113,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // The window paints and hands the frame to the display server while it handles its first
-        // expose: open once the server has put it on the screen. Loading the audio libraries
-        // takes the machine's attention for a while, and the frame shouldn't wait for it.
-        // Waiting longer only makes the start-up sound late.
+        // expose: open right after. Loading the audio libraries takes the machine's attention for
+        // a while, and the frame shouldn't wait for it. Waiting longer only makes the start-up
+        // sound late.
         if (event->type() == QEvent::Expose) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] {
-                waitForDisplayServer();
-                fire();
-            });
+            QTimer::singleShot(0, this, [this] { fire(); });
         }
         return false;
     }

@@ -4,11 +4,12 @@
 
 class QWidget;
 
-// The frame and title bar that the window manager will put around a top-level window that is
-// created but not shown yet, in the window's pixels. Empty where no window manager draws
-// frames (no X11 display, no window manager, or one that cannot tell before the window shows).
-QMargins windowManagerFrame(QWidget* window);
+// Asks the window manager what frame and title bar it will put around a top-level window that is
+// not shown yet, and goes on without waiting: the window manager works it out while the program
+// builds the window. Creates the native window, so ask once its flags are set.
+void askWindowManagerFrame(QWidget* window);
 
-// Returns once the X11 display server has handled everything the program has sent it so far,
-// such as the frame just painted. Returns at once where there is no X11 display.
-void waitForDisplayServer();
+// The window manager's answer, in the window's pixels; asks now if nobody asked earlier. Empty
+// where no window manager draws frames (no X11 display, no window manager, or one that cannot
+// tell before the window shows).
+QMargins windowManagerFrame(QWidget* window);

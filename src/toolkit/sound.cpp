@@ -99,9 +99,10 @@ private:
     std::unique_ptr<SoundOutput> m_output;
 };
 
-// Calls `open` once the window has painted its first frame and handed it to the display server,
-// at once when no window is waiting for one, and after a second at the latest (a window that
-// starts minimised is exposed only when restored). Lives on the GUI thread.
+// Calls `open` once the window's first frame has had its chance on the screen: a frame's time
+// after the window painted it and handed it to the display server, at once when no window is
+// waiting for one, and after a second at the latest (a window that starts minimised is exposed
+// only when restored). Lives on the GUI thread.
 class AfterFirstFrame : public QObject {
 public:
     explicit AfterFirstFrame(std::function<void()> open) : m_open(std::move(open)) {
@@ -113,12 +114,12 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // The window paints and hands the frame to the display server while it handles its first
-        // expose: open right after. Loading the audio libraries takes the machine's attention for
-        // a while, and the frame shouldn't wait for it. Waiting longer only makes the start-up
-        // sound late.
+        // expose. Loading the audio libraries takes the machine's attention for a while, and the
+        // server, or a compositor, still has to put the frame on the screen: give them a frame's
+        // time at 60 Hz. Waiting longer only makes the start-up sound late.
         if (event->type() == QEvent::Expose) {
             watched->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] { fire(); });
+            QTimer::singleShot(20, this, [this] { fire(); });
         }
         return false;
     }

@@ -3,6 +3,8 @@
 // check box and a framed group. No images, no sound. What the game pays beyond it is its own;
 // what it pays up to it, every table that shows these texts pays.
 
+#include "table/colours.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
@@ -11,15 +13,7 @@
 
 namespace {
 
-const QColor TableGreen(0, 128, 0);
-const QColor DarkGreen(0, 64, 0);
-const QColor BrightGreen(0, 255, 0);
-const QColor MidGreen(0, 192, 0);
-const QColor Yellow(255, 255, 0);
-const QColor Red(255, 0, 0);
-const QColor Blue(0, 0, 255);
-const QColor White(255, 255, 255);
-const QColor Black(0, 0, 0);
+using namespace Colours;
 
 struct Text {
     int x, y, width, height;

@@ -9,9 +9,8 @@
 //   player who is gone;
 // - the display goes away: the toolkit calls exit() from inside its event loop, and the exit
 //   hook saves.
-// Once the cash is saved the process ends at once, tearing nothing down: a stalled audio server
-// holds the sound thread inside the audio library for half a minute, and after the server has
-// died the library's objects may crash as they are deleted.
+// Once the cash is saved the process ends at once: there is nothing else to keep, and the sound
+// player, a process of its own, ends as it finds the game gone.
 
 #include "table/form1.h"
 
@@ -81,8 +80,7 @@ int main(int argc, char* argv[]) {
 
     QtScheduler scheduler;
     QtDialogs dialogs;
-    QtSound sound(QDir::current());
-    sound.runAtExit(saveOnExit);
+    SoundPlayer sound(QDir::current());
     MersenneRandom random;
     SystemClock clock;
 
@@ -90,7 +88,8 @@ int main(int argc, char* argv[]) {
     dialogs.setParent(&form);
     closeOnTerminate(form);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, [&form] { form.Form_Unload(); });
-    openWindow = &form;
     form.show();
+    openWindow = &form;
+    on_exit(saveOnExit, nullptr);
     leave(QApplication::exec());
 }

@@ -5,8 +5,10 @@
 
 #include "support/audio_server.h"
 #include "support/form_fixture.h"
+#include "support/sound_players.h"
 #include "support/timed_sound.h"
 
+#include <QDataStream>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -16,6 +18,8 @@
 
 #include <cmath>
 #include <complex>
+#include <csignal>
+#include <sys/wait.h>
 #include <vector>
 
 namespace {
@@ -71,7 +75,7 @@ std::vector<std::pair<QString, double>> signatures() {
     std::vector<std::pair<QString, double>> found;
     for (const char* name :
          {"deal.wav", "shuffle1.wav", "shuffle2.wav", "youwin.wav", "youlose.wav"}) {
-        QFile file(QtSound::shippedFolder().filePath(name));
+        QFile file(shippedSoundFolder().filePath(name));
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const std::optional<Wave> wave = readWave(file.readAll());
@@ -148,6 +152,38 @@ void waitUntilEnded(const AudioServer& server, std::size_t count) {
         30000);
 }
 
+// A 16-bit mono PCM file.
+void writeWave(const QString& path, quint32 rate, const QByteArray& samples) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    QDataStream out(&file);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out.writeRawData("RIFF", 4);
+    out << quint32(36 + samples.size());
+    out.writeRawData("WAVEfmt ", 8);
+    out << quint32(16) << quint16(1) << quint16(1) << rate << quint32(rate * 2) << quint16(2)
+        << quint16(16);
+    out.writeRawData("data", 4);
+    out << quint32(samples.size());
+    out.writeRawData(samples.constData(), static_cast<int>(samples.size()));
+}
+
+// Waits until the last sound heard is `name`, heard to its end and begun after `afterMs` in the
+// recording: for checks in which some sounds are lost on purpose, so that no count of them can be
+// waited for.
+void waitUntilLastHeard(const AudioServer& server, const QString& name, qint64 afterMs = 0) {
+    (void)QTest::qWaitFor(
+        [&] {
+            const std::vector<float> samples = server.recordedSoFar();
+            const auto sounds = soundsIn(samples);
+            if (sounds.empty() || samples.size() - sounds.back().second <= Bridged)
+                return false;
+            const std::vector<Heard> heard = takeApart(samples);
+            return !heard.empty() && heard.back().name == name && heard.back().startMs > afterMs;
+        },
+        30000);
+}
+
 // A tick never comes early; on a busy machine (the sanitizer build beside the rest of the suite)
 // it may come late. The recorder hears a sound within its own jitter of the call.
 constexpr int Early = 20;
@@ -158,7 +194,7 @@ constexpr int RecorderJitter = 150;
 // (the player stands on 12 against 19).
 struct RealTable {
     QTemporaryDir folder;
-    QtSound real{QDir(folder.path())}; // no sounds in the current folder: the game's own play
+    SoundPlayer real{QDir(folder.path())}; // no sounds in the current folder: the game's own play
     TimedSound sound{real};
     QtScheduler scheduler;
     ScriptedDialogs dialogs;
@@ -170,9 +206,7 @@ struct RealTable {
     void playTwoRounds(const AudioServer& server) {
         form.show();
         waitUntilEnded(server, sound.calls.size()); // the start-up shuffle
-        stackDeck(random, {"10S", "7D", "AH", "KH"});
-        form.Command3->clickAsPlayer();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return form.Command3->isEnabled(); }, 10000));
+        ASSERT_NO_FATAL_FAILURE(playWonRound());
         waitUntilEnded(server, sound.calls.size());
         stackDeck(random, {"10C", "9D", "10H", "2C"});
         form.Command3->clickAsPlayer();
@@ -180,6 +214,20 @@ struct RealTable {
         form.Command2->clickAsPlayer();
         ASSERT_TRUE(QTest::qWaitFor([this] { return form.Command3->isEnabled(); }, 10000));
         waitUntilEnded(server, sound.calls.size());
+    }
+
+    // A natural, to its settlement.
+    void playWonRound() {
+        stackDeck(random, {"10S", "7D", "AH", "KH"});
+        form.Command3->clickAsPlayer();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return form.Command3->isEnabled(); }, 10000));
+    }
+
+    // The cash file once the window has closed.
+    QByteArray closeAndReadCashFile() {
+        form.close();
+        QFile file(QDir(folder.path()).filePath(QStringLiteral("BlackJack.cash")));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
     }
 };
 
@@ -249,10 +297,9 @@ TEST_F(RealAudio, MissingOrBrokenFilesAreSilentAndShowNothing) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("RIFF\x10\0\0\0WAVEnot a sound at all");
     }
-    QFile::copy(QtSound::shippedFolder().filePath("shuffle2.wav"),
-                shipped.filePath("shuffle2.wav"));
+    QFile::copy(shippedSoundFolder().filePath("shuffle2.wav"), shipped.filePath("shuffle2.wav"));
     {
-        QtSound sound{QDir(current.path()), QDir(shipped.path())};
+        SoundPlayer sound{QDir(current.path()), QDir(shipped.path())};
         // Broken in both folders; broken in the current one and missing from the game's own;
         // missing from both; then one that plays, so the recording is known to work. Spaced
         // apart, so that a noise made of a broken file would be heard as a sound of its own.
@@ -264,4 +311,71 @@ TEST_F(RealAudio, MissingOrBrokenFilesAreSilentAndShowNothing) {
         EXPECT_TRUE(QApplication::topLevelWidgets().isEmpty());
     }
     EXPECT_EQ(names(takeApart(server.takeRecording())), "shuffle2.wav");
+}
+
+// A WAV file the audio library can't take (at 8 Hz it divided by a buffer of no bytes and ended the
+// program) is silent like a broken one: the table plays on and saves the cash at its close.
+TEST_F(RealAudio, AWaveTheOutputCannotTakeIsSilentAndTheTablePlaysOn) {
+    RealTable table;
+    for (const char* name : {"deal.wav", "youwin.wav"})
+        writeWave(table.folder.filePath(name), 8, QByteArray(2 * 16, '\x40'));
+    table.form.show();
+    waitUntilEnded(server, 1);
+    ASSERT_NO_FATAL_FAILURE(table.playWonRound());
+    waitUntilLastHeard(server, "shuffle2.wav");
+
+    EXPECT_EQ(table.form.Label10->caption(), "1020"); // a natural pays twice the bet of 10
+    EXPECT_EQ(table.closeAndReadCashFile(), "1020\r\n0\r\n");
+    EXPECT_EQ(names(takeApart(server.takeRecording())), "shuffle1.wav, shuffle2.wav");
+}
+
+// A player killed in the player's turn: the next sound starts a new one and is heard, and the
+// round plays on to its end.
+TEST_F(RealAudio, AKilledPlayerIsStartedAgainForTheNextSound) {
+    RealTable table;
+    table.form.show();
+    waitUntilEnded(server, 1);
+    // A round first: the player has run long enough to be started again at once.
+    ASSERT_NO_FATAL_FAILURE(table.playWonRound());
+    waitUntilEnded(server, table.sound.calls.size());
+    stackDeck(table.random, {"10C", "9D", "10H", "2C", "3D"});
+    table.form.Command3->clickAsPlayer();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table.form.Command2->isEnabled(); }, 10000));
+    waitUntilEnded(server, table.sound.calls.size());
+
+    const QList<pid_t> players = soundPlayersFor(table.folder.path());
+    ASSERT_EQ(players.size(), 1);
+    const qint64 killedAt = server.recordedSoFar().size() * 1000 / RecordRate;
+    ::kill(players[0], SIGKILL);
+    ::waitpid(players[0], nullptr, 0); // all its threads gone, and with them its end of the socket
+
+    table.form.Command1->clickAsPlayer(); // one more card: 15
+    waitUntilLastHeard(server, "deal.wav", killedAt);
+    table.form.Command2->clickAsPlayer(); // the dealer's 19 wins
+    ASSERT_TRUE(QTest::qWaitFor([&] { return table.form.Command3->isEnabled(); }, 10000));
+    waitUntilLastHeard(server, "youlose.wav");
+
+    std::vector<Heard> afterKill = takeApart(server.takeRecording());
+    std::erase_if(afterKill, [&](const Heard& h) { return h.startMs < killedAt; });
+    EXPECT_EQ(names(afterKill), "deal.wav, deal.wav, youlose.wav");
+    EXPECT_EQ(table.form.Label10->caption(), "1010");
+    EXPECT_EQ(table.closeAndReadCashFile(), "1010\r\n0\r\n");
+}
+
+// The audio server dies and comes back ten seconds later, long after the audio library's own
+// retry: a later sound is heard again.
+TEST_F(RealAudio, SoundComesBackAfterTheAudioServerRestarts) {
+    RealTable table;
+    table.form.show();
+    waitUntilEnded(server, 1);
+    server.kill();
+    QTest::qWait(10000);
+    const QString failed = server.restart();
+    ASSERT_TRUE(failed.isEmpty()) << qPrintable(failed);
+
+    ASSERT_NO_FATAL_FAILURE(table.playWonRound());
+    waitUntilLastHeard(server, "youwin.wav");
+    const std::vector<Heard> heard = takeApart(server.takeRecording());
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back().name, "youwin.wav") << names(heard);
 }

@@ -2,6 +2,7 @@
 // display going, also while the audio server hangs or dies.
 
 #include "support/audio_server.h"
+#include "support/sound_players.h"
 #include "support/xcb_atom.h"
 
 #include <QCoreApplication>
@@ -215,6 +216,7 @@ TEST(SessionEnd, SignalSavesTheCashAndEndsWithoutABox) {
         EXPECT_TRUE(ended) << "the game still runs: a box waits for an answer";
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_TRUE(noSoundPlayerFor(folder.path(), 2000)) << "a sound player outlived the game";
 
         QStringList complaints;
         for (const QString& line :
@@ -234,9 +236,8 @@ TEST(SessionEnd, SignalSavesTheCashAndEndsWithoutABox) {
 }
 
 // Whatever the audio server does, the game ends at once when the player closes the window, the
-// session ends it or the display goes, with the cash saved. A hung server holds the sound thread
-// inside the audio library for half a minute; once a server has died, the library's objects may
-// crash as they are torn down.
+// session ends it or the display goes, with the cash saved, and its sound player ends with it. A
+// hung server holds the player inside the audio library for half a minute.
 enum class Ending { Terminate, CloseButton, DisplayGone };
 
 struct AudioTrouble {
@@ -314,6 +315,7 @@ TEST_P(SessionEndWithAudio, EndsWithinTwoSecondsWithTheCashSaved) {
         EXPECT_LT(took, 2000);
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit)
             << process.readAllStandardError().toStdString();
+        EXPECT_TRUE(noSoundPlayerFor(folder.path(), 2000)) << "a sound player outlived the game";
         // The toolkit ends the process itself when the display goes, with a status of its own.
         if (trouble.ending != Ending::DisplayGone) {
             EXPECT_EQ(process.exitCode(), 0);

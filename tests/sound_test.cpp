@@ -1,6 +1,6 @@
 // The real sound layer without an audio server: reading WAV files, finding them, and never
-// holding up the window. Each test runs in a process of its own (ctest), so each can point the
-// audio library at a server of its choice before the first sound.
+// holding up the window. Each test runs in a process of its own (ctest), and the sound player
+// started for it takes the audio server it names.
 
 #include "support/form_fixture.h"
 #include "support/timed_sound.h"
@@ -75,6 +75,18 @@ TEST(ReadWave, TakesUncompressedPcmAndRefusesAnythingElse) {
         {"cut short: whole frames only",
          riff(format(1, 2, 44100, 16) + "data" + le32(64) + "abcdef"), true, 44100, 2, 16, false,
          4},
+        {"1000 Hz, the slowest the output takes",
+         riff(format(1, 1, 1000, 16) + chunk("data", "abcd")), true, 1000, 1, 16, false, 4},
+        {"384000 Hz, the fastest", riff(format(1, 1, 384000, 16) + chunk("data", "abcd")), true,
+         384000, 1, 16, false, 4},
+        {"8 channels", riff(format(1, 8, 44100, 8) + chunk("data", "abcdefgh")), true, 44100, 8, 8,
+         false, 8},
+        // Rates the audio library can't take: below 50 Hz it divides by a buffer of no bytes.
+        {"8 Hz", riff(format(1, 1, 8, 16) + chunk("data", "abcd")), false},
+        {"999 Hz", riff(format(1, 1, 999, 16) + chunk("data", "abcd")), false},
+        {"384001 Hz", riff(format(1, 1, 384001, 16) + chunk("data", "abcd")), false},
+        {"no rate", riff(format(1, 1, 0, 16) + chunk("data", "abcd")), false},
+        {"9 channels", riff(format(1, 9, 44100, 8) + chunk("data", "abcdefghi")), false},
         {"compressed", riff(format(2, 1, 44100, 4) + chunk("data", "abcd")), false},
         {"24-bit", riff(format(1, 1, 44100, 24) + chunk("data", "abcdef")), false},
         {"no channels", riff(format(1, 0, 44100, 16) + chunk("data", "abcd")), false},
@@ -110,7 +122,7 @@ TEST(ShippedSounds, AreShort16BitPcmBesideTheProgram) {
                           {"youlose.wav", 1000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile file(QtSound::shippedFolder().filePath(c.name));
+        QFile file(shippedSoundFolder().filePath(c.name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const std::optional<Wave> wave = readWave(file.readAll());
         ASSERT_TRUE(wave);
@@ -122,7 +134,7 @@ TEST(ShippedSounds, AreShort16BitPcmBesideTheProgram) {
     }
 }
 
-TEST(QtSound, LooksInTheCurrentFolderFirstThenAmongTheGamesOwnSounds) {
+TEST(SoundFiles, AreLookedForInTheCurrentFolderFirstThenAmongTheGamesOwnSounds) {
     struct Case {
         const char* name;
         bool inCurrent, inShipped;
@@ -141,11 +153,10 @@ TEST(QtSound, LooksInTheCurrentFolderFirstThenAmongTheGamesOwnSounds) {
             writeFile(current.filePath("deal.wav"), "x");
         if (c.inShipped)
             writeFile(shipped.filePath("deal.wav"), "x");
-        const QtSound sound{QDir(current.path()), QDir(shipped.path())};
         const QString expected = QString(c.expected) == "current"   ? current.filePath("deal.wav")
                                  : QString(c.expected) == "shipped" ? shipped.filePath("deal.wav")
                                                                     : QString();
-        EXPECT_EQ(sound.locate("deal.wav"), expected);
+        EXPECT_EQ(locateSound(QDir(current.path()), QDir(shipped.path()), "deal.wav"), expected);
     }
 }
 
@@ -170,7 +181,7 @@ TEST_P(WithoutAWorkingAudioServer, NeitherTheFirstPaintNorATickWaits) {
     qputenv("PULSE_SERVER", "unix:" + socketPath);
     qputenv("PULSE_CLIENTCONFIG", folder.filePath("client.conf").toLocal8Bit());
 
-    QtSound real{QDir(folder.path())};
+    SoundPlayer real{QDir(folder.path())};
     TimedSound sound(real);
     QtScheduler scheduler;
     ScriptedDialogs dialogs;

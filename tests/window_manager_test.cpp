@@ -3,6 +3,7 @@
 // blue buttons) so that a title's text can be told from the rest of its title bar, and no
 // animation: a window restored from its minimised state is at once where clicks find it.
 
+#include "support/sound_players.h"
 #include "support/xcb_atom.h"
 
 #include <QDir>
@@ -500,6 +501,7 @@ TEST(WindowManager, CashIsSavedWhenTheDisplayGoesAway) {
     ASSERT_TRUE(game.waitForFinished(20000)) << "the game outlived its display";
     ASSERT_TRUE(cash.open(QIODevice::ReadOnly));
     EXPECT_EQ(cash.readAll(), QByteArray("700\r\n250\r\n"));
+    EXPECT_TRUE(noSoundPlayerFor(folder.path(), 2000)) << "a sound player outlived the game";
 }
 
 } // namespace

@@ -1,14 +1,17 @@
 #pragma once
 
-#include <QByteArray>
+#include "toolkit/sound_file.h"
+
 #include <QDir>
+#include <QElapsedTimer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
-#include <optional>
+#include <sys/types.h>
+#include <vector>
 
 class QObject;
-class QThread;
 
 // Plays a WAV file given by its bare name. Returns at once; a missing file or a machine without
 // audio is simply silent.
@@ -18,48 +21,39 @@ public:
     virtual void play(const QString& fileName) = 0;
 };
 
-// The samples of an uncompressed WAV file and their layout.
-struct Wave {
-    int sampleRate = 0;
-    int channels = 0;
-    int bitsPerSample = 0; // 8 (unsigned), 16 or 32
-    bool floating = false; // 32-bit float rather than integer samples
-    QByteArray samples;
-};
-
-// Reads 8, 16 or 32-bit integer or 32-bit float PCM; nothing for any other file.
-std::optional<Wave> readWave(const QByteArray& file);
-
-// Plays on a thread of its own, started by the first sound, so that neither opening the audio
-// device nor a slow or stalled audio server ever holds up the window. The thread loads the sound
-// module (sound_output.h) once the window's first frame has had its chance; sounds asked for
-// before wait for it. Without the module the game is silent.
-class QtSound : public Sound {
+// The game's end of the sound player, blackjack-sound beside the program (sound_player_main.cpp):
+// a process of its own that the game starts a frame's time after the window's first frame and
+// hands each name through a socket. The game never waits on it: a name that finds the socket
+// full is dropped, and a player that is slow, hung on its audio server or dead costs the game
+// nothing. A dead player is started again for a later sound, at most once every few seconds, so
+// that sound comes back after the audio server restarts. Without the program the game is silent,
+// and says so once on standard error.
+class SoundPlayer : public Sound {
 public:
-    // A bare name is looked up in `current` first, so that a player's own file there wins,
-    // then in `shipped`.
-    explicit QtSound(QDir current, QDir shipped = shippedFolder());
-    ~QtSound() override;
+    explicit SoundPlayer(QDir current, QDir shipped = shippedSoundFolder());
+    // Closes the socket, which ends the player; does not wait for it.
+    ~SoundPlayer() override;
     void play(const QString& fileName) override;
 
-    // Has `hook` run when the process calls exit(), ahead of the audio library's exit handlers:
-    // those wait for a sound thread that a stalled audio server holds, or tear the library down
-    // under the thread. Registered with on_exit() now, and again once the library has loaded and
-    // once it has had its first sound, so it may run more than once. Set it before the first
-    // sound.
-    using ExitHook = void (*)(int status, void* argument);
-    void runAtExit(ExitHook hook);
+    // The player program beside the game.
+    static QString program();
 
-    // The file that plays for a bare name; empty when neither folder has it.
-    QString locate(const QString& fileName) const;
-    // The game's own sounds: the "sounds" folder beside the program.
-    static QDir shippedFolder();
+    // The least time between two starts of a player.
+    static constexpr int RestartMs = 3000;
 
 private:
+    void startAfterFirstFrame();
+    bool start();
+    void hand(const QString& fileName);
+
     QDir m_current;
     QDir m_shipped;
-    std::unique_ptr<QThread> m_thread;
-    QObject* m_player = nullptr; // lives on m_thread
     std::unique_ptr<QObject> m_afterFirstFrame;
-    ExitHook m_exitHook = nullptr;
+    bool m_ready = false;       // the first frame has had its chance: the player may start
+    QStringList m_waiting;      // names asked for before then
+    int m_socket = -1;          // the game's end; -1 while no player runs
+    pid_t m_player = 0;         // the running player, or the last one
+    std::vector<pid_t> m_ended; // players that died and have not been reaped yet
+    QElapsedTimer m_lastStart;
+    bool m_toldCannotStart = false;
 };

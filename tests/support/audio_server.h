@@ -81,6 +81,15 @@ public:
         m_server.waitForFinished(5000);
     }
 
+    // Brings the server back on the same socket after kill(), with a fresh recording. On failure,
+    // says why.
+    QString restart() {
+        m_recorder.kill();
+        m_recorder.waitForFinished(3000);
+        const QString failed = start();
+        return failed.isEmpty() ? startRecording() : failed;
+    }
+
     // Records the sink's monitor, mono at RecordRate, until takeRecording().
     QString startRecording() {
         m_recorder.setProcessEnvironment(m_env);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <limits>
 #include <optional>
+#include <string>
 #include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -84,6 +85,15 @@ private:
 void setMode(const QString& path, mode_t mode) {
     ::chmod(QFile::encodeName(path).constData(), mode);
 }
+
+// The start of a file, which may be far too large to read whole.
+QByteArray readStart(const QString& path, qint64 length = CashFileReadLimit) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(length) : QByteArray();
+}
+
+// Tens of gigabytes behind the two lines, as a sparse file: nothing but its length on the disk.
+constexpr qint64 HugeFile = qint64(30) << 30;
 
 // Catches what is written to standard error while it lives. A pipe rather than a file, so that
 // a full disk doesn't swallow it.
@@ -344,12 +354,17 @@ TEST(CashFile, FailedWriteKeepsTheOldFileAndStillCloses) {
 }
 
 // A shared folder the player can't add files to: the file itself is written over, whether the
-// new cash is as long as the old one, shorter or longer.
+// new cash is as long as the old one, shorter or longer, and however large the old file has grown.
 TEST(CashFile, ReadOnlyFolderSavesIntoTheWritableFile) {
-    for (const char* cash : {"9999", "50", "1234567"}) {
-        SCOPED_TRACE(cash);
+    const struct {
+        const char* cash;
+        qint64 fileSize;
+    } cases[] = {{"9999", 12}, {"50", 12}, {"1234567", 12}, {"50", HugeFile}};
+    for (const auto& [cash, fileSize] : cases) {
+        SCOPED_TRACE(std::string(cash) + ", old file of " + std::to_string(fileSize) + " bytes");
         Table table;
         table.writeCashFile("2350\r\n1000\r\n");
+        ASSERT_TRUE(QFile::resize(table.cashPath(), fileSize));
         setMode(table.cashPath(), 0666);
         Form1& form = table.open();
         form.show();
@@ -367,7 +382,7 @@ TEST(CashFile, ReadOnlyFolderSavesIntoTheWritableFile) {
         const QStringList complaints = standardError.complaints();
         setMode(table.folder.path(), 0700);
         EXPECT_FALSE(form.isVisible());
-        EXPECT_EQ(table.readCashFile(), QByteArray(cash) + "\r\n1000\r\n");
+        EXPECT_EQ(readStart(table.cashPath()), QByteArray(cash) + "\r\n1000\r\n");
         EXPECT_EQ(folderEntries(table), QStringList{"BlackJack.cash"});
         EXPECT_TRUE(complaints.isEmpty()) << complaints.join(u'\n').toStdString();
         EXPECT_TRUE(table.dialogs.shown.empty());

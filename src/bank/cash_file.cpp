@@ -10,9 +10,13 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -93,30 +97,63 @@ void Form1::ReadCashFile() {
 
 namespace {
 
+QString systemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The file's first bytes, up to `length`.
+std::optional<QByteArray> readStart(int fd, qint64 length) {
+    QByteArray bytes(length, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t now = ::pread(fd, bytes.data() + done, length - done, done);
+        if (now < 0 && errno == EINTR)
+            continue;
+        if (now < 0)
+            return std::nullopt;
+        if (now == 0)
+            break;
+        done += now;
+    }
+    bytes.truncate(done);
+    return bytes;
+}
+
+// A write that is cut short says why only when it is tried again.
+bool writeStart(int fd, const QByteArray& bytes) {
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t now = ::pwrite(fd, bytes.constData() + done, bytes.size() - done, done);
+        if (now < 0 && errno == EINTR)
+            continue;
+        if (now <= 0)
+            return false;
+        done += now;
+    }
+    return true;
+}
+
 // Writes the bytes over the file's own without emptying it first, then cuts it to their length:
 // the file is a few bytes, so writing over it needs no new space. A write that fails puts the old
-// bytes back, in case some of the new ones got in.
-QString writeInPlace(QFile& file, const QByteArray& bytes) {
-    const QByteArray old = file.readAll();
-    // A write that is cut short says why only when it is tried again.
-    const auto writeAll = [&file](const QByteArray& data) {
-        qint64 written = 0;
-        while (written < data.size()) {
-            const qint64 now = file.write(data.constData() + written, data.size() - written);
-            if (now <= 0)
-                return false;
-            written += now;
-        }
-        return true;
-    };
-    if (file.seek(0) && writeAll(bytes) && file.resize(bytes.size())) {
-        ::fsync(file.handle()); // on the disk before the game ends, as a replaced file is
+// bytes and length back, in case some of the new ones got in.
+QString writeInPlace(int fd, const QByteArray& bytes) {
+    struct stat file {};
+    if (::fstat(fd, &file) != 0)
+        return systemError(errno);
+    // Kept: the bytes the new ones cover, and at least as many as the game reads, so a file the
+    // game wrote comes back whole; of a file grown to gigabytes, an undone cut leaves zeros past
+    // what the game reads.
+    const std::optional<QByteArray> old =
+        readStart(fd, qMin<qint64>(file.st_size, qMax<qint64>(bytes.size(), CashFileReadLimit)));
+    if (!old)
+        return systemError(errno);
+    if (writeStart(fd, bytes) && ::ftruncate(fd, bytes.size()) == 0) {
+        ::fsync(fd); // on the disk before the game ends, as a replaced file is
         return {};
     }
-    const QString reason = file.errorString();
-    file.seek(0);
-    writeAll(old);
-    file.resize(old.size());
+    const QString reason = systemError(errno);
+    writeStart(fd, *old);
+    ::ftruncate(fd, file.st_size);
     return reason;
 }
 
@@ -130,10 +167,12 @@ QString saveCashFile(const QString& path, const QByteArray& bytes) {
         // to), the file itself is written over, where it is writable.
         if (file.error() != QFileDevice::OpenError)
             return file.errorString();
-        QFile existing(path);
-        if (!existing.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-            return existing.exists() ? existing.errorString() : file.errorString();
-        return writeInPlace(existing, bytes);
+        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        if (fd < 0)
+            return errno == ENOENT ? file.errorString() : systemError(errno);
+        const QString reason = writeInPlace(fd, bytes);
+        ::close(fd);
+        return reason;
     }
     // QSaveFile holds small writes in its buffer and would commit even when flushing them fails,
     // putting an empty file in place of the old one.

@@ -10,14 +10,23 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
+#include <exception>
+#include <iterator>
 #include <limits>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <optional>
 #include <string>
 #include <sys/fsuid.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -94,6 +103,46 @@ QByteArray readStart(const QString& path, qint64 length = CashFileReadLimit) {
 
 // Tens of gigabytes behind the two lines, as a sparse file: nothing but its length on the disk.
 constexpr qint64 HugeFile = qint64(30) << 30;
+
+// From here on every sync of the process fails, as it does on a network folder whose quota ran
+// out: the written bytes never reached the server. Nothing can undo it, so only a child process
+// may call it. False where the system can't filter system calls.
+bool failEverySync() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fsync, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fdatasync, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Runs a test's steps in a child process, for what can't be undone in this one. The child's
+// failures are printed as usual and fail the test here; a skip in the child skips it here.
+template <typename Steps> void inChildProcess(Steps steps) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            steps();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "exception: " << e.what();
+        }
+        std::fflush(nullptr);
+        ::_exit(::testing::Test::HasFailure() ? 1 : ::testing::Test::IsSkipped() ? 2 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child process ended by signal " << WTERMSIG(status);
+    const int code = WEXITSTATUS(status);
+    if (code == 2)
+        GTEST_SKIP() << "skipped in the child process";
+    EXPECT_EQ(code, 0) << "the child process found a failure";
+}
 
 // Catches what is written to standard error while it lives. A pipe rather than a file, so that
 // a full disk doesn't swallow it.
@@ -495,6 +544,54 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
     }
     if (!notRun.isEmpty())
         GTEST_SKIP() << "not run: " << notRun.join(u", ").toStdString();
+}
+
+// A sync that fails (a network folder whose quota ran out) is a failed save, wherever the file
+// is written: the old file is put back, bytes and length, and the player is told. The new cash
+// is shorter, so the file has been cut when the sync fails.
+TEST(CashFile, FailedSyncKeepsTheOldFileAndTellsThePlayer) {
+    const struct {
+        bool readOnlyFolder;
+        qint64 fileSize;
+        const char* what;
+    } cases[] = {
+        {false, 12, "a new file to replace the old one"},
+        {true, 12, "written over in place"},
+        {true, HugeFile, "written over in place, a file of 30 GB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        inChildProcess([&c] {
+            Table table;
+            const QByteArray saved("2350\r\n1000\r\n");
+            table.writeCashFile(saved);
+            ASSERT_TRUE(QFile::resize(table.cashPath(), c.fileSize));
+            setMode(table.cashPath(), 0666);
+            Form1& form = table.open();
+            form.show();
+            form.Label10->setCaption("50");
+            if (c.readOnlyFolder)
+                setMode(table.folder.path(), 0555);
+            StderrCapture standardError;
+            {
+                AsOrdinaryUser user;
+                if (!user.works())
+                    GTEST_SKIP() << "root can't check files as an ordinary user here";
+                if (!failEverySync())
+                    GTEST_SKIP() << "system calls can't be made to fail here";
+                form.close();
+            }
+            const QStringList complaints = standardError.complaints();
+            setMode(table.folder.path(), 0700);
+            EXPECT_EQ(QFileInfo(table.cashPath()).size(), c.fileSize);
+            EXPECT_EQ(readStart(table.cashPath(), saved.size()), saved);
+            EXPECT_EQ(folderEntries(table), QStringList{"BlackJack.cash"});
+            ASSERT_EQ(complaints.size(), 1);
+            EXPECT_TRUE(complaints[0].contains(table.cashPath())) << complaints[0].toStdString();
+            ASSERT_EQ(table.dialogs.shown.size(), 1u);
+            EXPECT_TRUE(table.dialogs.shown[0].text.contains(table.cashPath()));
+        });
+    }
 }
 
 // A session that ends saves before it closes the window (see main.cpp): no one is there to

@@ -134,8 +134,8 @@ bool writeStart(int fd, const QByteArray& bytes) {
 }
 
 // Writes the bytes over the file's own without emptying it first, then cuts it to their length:
-// the file is a few bytes, so writing over it needs no new space. A write that fails puts the old
-// bytes and length back, in case some of the new ones got in.
+// the file is a few bytes, so writing over it needs no new space. A write, cut or sync that fails
+// puts the old bytes and length back, in case some of the new ones got in.
 QString writeInPlace(int fd, const QByteArray& bytes) {
     struct stat file {};
     if (::fstat(fd, &file) != 0)
@@ -147,10 +147,10 @@ QString writeInPlace(int fd, const QByteArray& bytes) {
         readStart(fd, qMin<qint64>(file.st_size, qMax<qint64>(bytes.size(), CashFileReadLimit)));
     if (!old)
         return systemError(errno);
-    if (writeStart(fd, bytes) && ::ftruncate(fd, bytes.size()) == 0) {
-        ::fsync(fd); // on the disk before the game ends, as a replaced file is
+    // On the disk before the game ends, as a replaced file is; on a network folder a full quota
+    // may show only at the sync.
+    if (writeStart(fd, bytes) && ::ftruncate(fd, bytes.size()) == 0 && ::fsync(fd) == 0)
         return {};
-    }
     const QString reason = systemError(errno);
     writeStart(fd, *old);
     ::ftruncate(fd, file.st_size);
@@ -170,8 +170,9 @@ QString saveCashFile(const QString& path, const QByteArray& bytes) {
         const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
         if (fd < 0)
             return errno == ENOENT ? file.errorString() : systemError(errno);
-        const QString reason = writeInPlace(fd, bytes);
-        ::close(fd);
+        QString reason = writeInPlace(fd, bytes);
+        if (::close(fd) != 0 && reason.isEmpty())
+            reason = systemError(errno); // too late to put the old bytes back
         return reason;
     }
     // QSaveFile holds small writes in its buffer and would commit even when flushing them fails,

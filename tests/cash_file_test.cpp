@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -93,6 +94,26 @@ private:
 
 void setMode(const QString& path, mode_t mode) {
     ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+// Another user than the player; only root can give him a file.
+constexpr uid_t Daemon = 1;
+
+void setOwner(const QString& path, uid_t owner) {
+    ::lchown(QFile::encodeName(path).constData(), owner, owner);
+}
+
+// A link at `link` to `target`, owned by `owner`.
+void makeLink(const QString& target, const QString& link, uid_t owner) {
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()),
+              0);
+    setOwner(link, owner);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
 }
 
 // The start of a file, which may be far too large to read whole.
@@ -449,6 +470,7 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
         FullDiskInReadOnlyFolder,      // the file is written over in place
         WriteCutShortInReadOnlyFolder, // ... and only its first bytes could be
         ReplaceRefused,                // a shared sticky folder where another user owns the file
+        PlantedLink,                   // ... or another user's link to a file of the player's
     };
     const struct {
         Block block;
@@ -463,24 +485,39 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
         {Block::WriteCutShortInReadOnlyFolder, true,
          "write cut short, writable file in a read-only folder, in Danish"},
         {Block::ReplaceRefused, false, "another user's file in a shared folder"},
+        {Block::PlantedLink, true, "another user's link in a shared folder, in Danish"},
     };
     QStringList notRun;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         // Only root can make a file another user's; the player is then "nobody".
-        if (c.block == Block::ReplaceRefused && ::geteuid() != 0) {
+        if ((c.block == Block::ReplaceRefused || c.block == Block::PlantedLink) &&
+            ::geteuid() != 0) {
             notRun.append(c.what);
             continue;
         }
         const bool inPlace = c.block == Block::FullDiskInReadOnlyFolder ||
                              c.block == Block::WriteCutShortInReadOnlyFolder;
         Table table;
+        QTemporaryDir home; // the player's own folder, where a planted link leads
         const QByteArray saved("2350\r\n1000\r\n");
-        if (c.block == Block::FolderOfThatName)
+        if (c.block == Block::FolderOfThatName) {
             ASSERT_TRUE(QDir(table.folder.path()).mkdir("BlackJack.cash"));
-        else if (c.block != Block::NoFileInReadOnlyFolder)
+        } else if (c.block == Block::PlantedLink) {
+            const QString target = home.filePath("profile");
+            writeFile(target, saved);
+            setOwner(home.path(), AsOrdinaryUser::Nobody);
+            setOwner(target, AsOrdinaryUser::Nobody);
+            makeLink(target, table.cashPath(), Daemon);
+            setMode(table.folder.path(), 01777);
+        } else if (c.block != Block::NoFileInReadOnlyFolder) {
             table.writeCashFile(saved);
+        }
         Form1& form = table.open();
+        if (c.block == Block::PlantedLink) {
+            EXPECT_EQ(table.cash(), "1000") << "the link was followed";
+            EXPECT_EQ(form.LoanDebt, 0);
+        }
         form.show();
         if (c.danish)
             speakDanish(form);
@@ -544,6 +581,60 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
     }
     if (!notRun.isEmpty())
         GTEST_SKIP() << "not run: " << notRun.join(u", ").toStdString();
+}
+
+// A link the player may follow is read and written through, wherever it leads (he may keep the
+// file on another disk): his own, the shared folder's owner's, or any in a folder not shared.
+TEST(CashFile, LinkThePlayerMayFollowIsReadAndWrittenThrough) {
+    const struct {
+        uid_t owner;
+        mode_t folderMode;
+        bool targetFolderReadOnly; // then written over in place, through the link
+        const char* what;
+    } cases[] = {
+        {AsOrdinaryUser::Nobody, 01777, false, "the player's own link in a shared folder"},
+        {AsOrdinaryUser::Nobody, 01777, true, "... to a file in a folder he can't add to"},
+        {0, 01777, false, "the shared folder's owner's link"},
+        {Daemon, 0777, false, "another user's link in a folder anyone may add to, not sticky"},
+        {Daemon, 01755, false, "another user's link in a sticky folder only its owner adds to"},
+    };
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a link another user's";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table table;
+        QTemporaryDir home;
+        const QString target = home.filePath("BlackJack.cash");
+        writeFile(target, "2350\r\n1000\r\n");
+        setOwner(home.path(), AsOrdinaryUser::Nobody);
+        setOwner(target, AsOrdinaryUser::Nobody);
+        makeLink(target, table.cashPath(), c.owner);
+        setMode(table.folder.path(), c.folderMode);
+        if (c.targetFolderReadOnly)
+            setMode(home.path(), 0555);
+        StderrCapture standardError;
+        {
+            AsOrdinaryUser user;
+            if (!user.works()) {
+                setMode(table.folder.path(), 0700);
+                GTEST_SKIP() << "root can't check files as an ordinary user here";
+            }
+            Form1& form = table.open();
+            EXPECT_EQ(table.cash(), "2350");
+            EXPECT_EQ(form.LoanDebt, 1000);
+            form.show();
+            form.Label10->setCaption("50");
+            form.close();
+        }
+        const QStringList complaints = standardError.complaints();
+        setMode(table.folder.path(), 0700);
+        EXPECT_EQ(readStart(target), "50\r\n1000\r\n");
+        EXPECT_TRUE(QFileInfo(table.cashPath()).isSymLink());
+        EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"BlackJack.cash"});
+        EXPECT_TRUE(complaints.isEmpty()) << complaints.join(u'\n').toStdString();
+        EXPECT_TRUE(table.dialogs.shown.empty());
+    }
 }
 
 // A sync that fails (a network folder whose quota ran out) is a failed save, wherever the file

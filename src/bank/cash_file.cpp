@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fcntl.h>
 #include <optional>
+#include <sys/fsuid.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -67,6 +68,27 @@ std::int32_t readDebt(const QString& line) {
     return roundToInt32(number.value().value_or(0.0)).value_or(0);
 }
 
+// A link in the cash file's place, and whether the game may go through it.
+enum class Link { None, Followed, Refused };
+
+// In a sticky folder anyone may add to (as /tmp), a link is followed only when the player or the
+// folder's owner made it, as the kernel does where fs.protected_symlinks is on: otherwise another
+// user could point the game at any file of the player's.
+Link linkAt(const QString& path) {
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0 || !S_ISLNK(entry.st_mode))
+        return Link::None;
+    struct stat folder {};
+    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0)
+        return Link::Refused;
+    constexpr mode_t Shared = S_ISVTX | S_IWOTH;
+    // An id no one has changes nothing and gives back the one the kernel checks files as.
+    const auto player = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
+    const bool followed = (folder.st_mode & Shared) != Shared || entry.st_uid == player ||
+                          entry.st_uid == folder.st_uid;
+    return followed ? Link::Followed : Link::Refused;
+}
+
 } // namespace
 
 CashFileContents parseCashFile(const QByteArray& bytes) {
@@ -85,7 +107,7 @@ QByteArray formatCashFile(const QString& cash, std::int32_t debt) {
 
 void Form1::ReadCashFile() {
     const QString path = CashFilePath();
-    if (!QFileInfo(path).isFile())
+    if (linkAt(path) == Link::Refused || !QFileInfo(path).isFile())
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -159,15 +181,21 @@ QString writeInPlace(int fd, const QByteArray& bytes) {
 
 // Writes the whole file; returns why it wasn't written, or the empty text.
 QString saveCashFile(const QString& path, const QByteArray& bytes) {
+    // Checked before QSaveFile opens the file: it follows a link by itself and replaces the target.
+    const Link link = linkAt(path);
+    if (link == Link::Refused)
+        return systemError(EACCES); // as the kernel answers where it guards such folders
     // The new file is written beside the old one and replaces it in one step, so a failed write
     // (a full disk) leaves the saved cash as it was.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         // Where no new file can be made beside it (a shared folder the player can't add files
-        // to), the file itself is written over, where it is writable.
+        // to), the file itself is written over, where it is writable. A link slipped into a
+        // plain file's place since the check is not followed.
         if (file.error() != QFileDevice::OpenError)
             return file.errorString();
-        const int fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CLOEXEC);
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              O_RDWR | O_CLOEXEC | (link == Link::None ? O_NOFOLLOW : 0));
         if (fd < 0)
             return errno == ENOENT ? file.errorString() : systemError(errno);
         QString reason = writeInPlace(fd, bytes);

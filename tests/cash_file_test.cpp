@@ -7,16 +7,27 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csignal>
+#include <cstddef>
 #include <cstdio>
+#include <exception>
+#include <iterator>
 #include <limits>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <optional>
+#include <string>
 #include <sys/fsuid.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -83,6 +94,75 @@ private:
 
 void setMode(const QString& path, mode_t mode) {
     ::chmod(QFile::encodeName(path).constData(), mode);
+}
+
+// Another user than the player; only root can give him a file.
+constexpr uid_t Daemon = 1;
+
+void setOwner(const QString& path, uid_t owner) {
+    ::lchown(QFile::encodeName(path).constData(), owner, owner);
+}
+
+// A link at `link` to `target`, owned by `owner`.
+void makeLink(const QString& target, const QString& link, uid_t owner) {
+    ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()),
+              0);
+    setOwner(link, owner);
+}
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// The start of a file, which may be far too large to read whole.
+QByteArray readStart(const QString& path, qint64 length = CashFileReadLimit) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.read(length) : QByteArray();
+}
+
+// Tens of gigabytes behind the two lines, as a sparse file: nothing but its length on the disk.
+constexpr qint64 HugeFile = qint64(30) << 30;
+
+// From here on every sync of the process fails, as it does on a network folder whose quota ran
+// out: the written bytes never reached the server. Nothing can undo it, so only a child process
+// may call it. False where the system can't filter system calls.
+bool failEverySync() {
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fsync, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fdatasync, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
+}
+
+// Runs a test's steps in a child process, for what can't be undone in this one. The child's
+// failures are printed as usual and fail the test here; a skip in the child skips it here.
+template <typename Steps> void inChildProcess(Steps steps) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        try {
+            steps();
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << "exception: " << e.what();
+        }
+        std::fflush(nullptr);
+        ::_exit(::testing::Test::HasFailure() ? 1 : ::testing::Test::IsSkipped() ? 2 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the child process ended by signal " << WTERMSIG(status);
+    const int code = WEXITSTATUS(status);
+    if (code == 2)
+        GTEST_SKIP() << "skipped in the child process";
+    EXPECT_EQ(code, 0) << "the child process found a failure";
 }
 
 // Catches what is written to standard error while it lives. A pipe rather than a file, so that
@@ -344,12 +424,17 @@ TEST(CashFile, FailedWriteKeepsTheOldFileAndStillCloses) {
 }
 
 // A shared folder the player can't add files to: the file itself is written over, whether the
-// new cash is as long as the old one, shorter or longer.
+// new cash is as long as the old one, shorter or longer, and however large the old file has grown.
 TEST(CashFile, ReadOnlyFolderSavesIntoTheWritableFile) {
-    for (const char* cash : {"9999", "50", "1234567"}) {
-        SCOPED_TRACE(cash);
+    const struct {
+        const char* cash;
+        qint64 fileSize;
+    } cases[] = {{"9999", 12}, {"50", 12}, {"1234567", 12}, {"50", HugeFile}};
+    for (const auto& [cash, fileSize] : cases) {
+        SCOPED_TRACE(std::string(cash) + ", old file of " + std::to_string(fileSize) + " bytes");
         Table table;
         table.writeCashFile("2350\r\n1000\r\n");
+        ASSERT_TRUE(QFile::resize(table.cashPath(), fileSize));
         setMode(table.cashPath(), 0666);
         Form1& form = table.open();
         form.show();
@@ -367,7 +452,7 @@ TEST(CashFile, ReadOnlyFolderSavesIntoTheWritableFile) {
         const QStringList complaints = standardError.complaints();
         setMode(table.folder.path(), 0700);
         EXPECT_FALSE(form.isVisible());
-        EXPECT_EQ(table.readCashFile(), QByteArray(cash) + "\r\n1000\r\n");
+        EXPECT_EQ(readStart(table.cashPath()), QByteArray(cash) + "\r\n1000\r\n");
         EXPECT_EQ(folderEntries(table), QStringList{"BlackJack.cash"});
         EXPECT_TRUE(complaints.isEmpty()) << complaints.join(u'\n').toStdString();
         EXPECT_TRUE(table.dialogs.shown.empty());
@@ -385,6 +470,7 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
         FullDiskInReadOnlyFolder,      // the file is written over in place
         WriteCutShortInReadOnlyFolder, // ... and only its first bytes could be
         ReplaceRefused,                // a shared sticky folder where another user owns the file
+        PlantedLink,                   // ... or another user's link to a file of the player's
     };
     const struct {
         Block block;
@@ -399,24 +485,39 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
         {Block::WriteCutShortInReadOnlyFolder, true,
          "write cut short, writable file in a read-only folder, in Danish"},
         {Block::ReplaceRefused, false, "another user's file in a shared folder"},
+        {Block::PlantedLink, true, "another user's link in a shared folder, in Danish"},
     };
     QStringList notRun;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         // Only root can make a file another user's; the player is then "nobody".
-        if (c.block == Block::ReplaceRefused && ::geteuid() != 0) {
+        if ((c.block == Block::ReplaceRefused || c.block == Block::PlantedLink) &&
+            ::geteuid() != 0) {
             notRun.append(c.what);
             continue;
         }
         const bool inPlace = c.block == Block::FullDiskInReadOnlyFolder ||
                              c.block == Block::WriteCutShortInReadOnlyFolder;
         Table table;
+        QTemporaryDir home; // the player's own folder, where a planted link leads
         const QByteArray saved("2350\r\n1000\r\n");
-        if (c.block == Block::FolderOfThatName)
+        if (c.block == Block::FolderOfThatName) {
             ASSERT_TRUE(QDir(table.folder.path()).mkdir("BlackJack.cash"));
-        else if (c.block != Block::NoFileInReadOnlyFolder)
+        } else if (c.block == Block::PlantedLink) {
+            const QString target = home.filePath("profile");
+            writeFile(target, saved);
+            setOwner(home.path(), AsOrdinaryUser::Nobody);
+            setOwner(target, AsOrdinaryUser::Nobody);
+            makeLink(target, table.cashPath(), Daemon);
+            setMode(table.folder.path(), 01777);
+        } else if (c.block != Block::NoFileInReadOnlyFolder) {
             table.writeCashFile(saved);
+        }
         Form1& form = table.open();
+        if (c.block == Block::PlantedLink) {
+            EXPECT_EQ(table.cash(), "1000") << "the link was followed";
+            EXPECT_EQ(form.LoanDebt, 0);
+        }
         form.show();
         if (c.danish)
             speakDanish(form);
@@ -480,6 +581,108 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
     }
     if (!notRun.isEmpty())
         GTEST_SKIP() << "not run: " << notRun.join(u", ").toStdString();
+}
+
+// A link the player may follow is read and written through, wherever it leads (he may keep the
+// file on another disk): his own, the shared folder's owner's, or any in a folder not shared.
+TEST(CashFile, LinkThePlayerMayFollowIsReadAndWrittenThrough) {
+    const struct {
+        uid_t owner;
+        mode_t folderMode;
+        bool targetFolderReadOnly; // then written over in place, through the link
+        const char* what;
+    } cases[] = {
+        {AsOrdinaryUser::Nobody, 01777, false, "the player's own link in a shared folder"},
+        {AsOrdinaryUser::Nobody, 01777, true, "... to a file in a folder he can't add to"},
+        {0, 01777, false, "the shared folder's owner's link"},
+        {Daemon, 0777, false, "another user's link in a folder anyone may add to, not sticky"},
+        {Daemon, 01755, false, "another user's link in a sticky folder only its owner adds to"},
+    };
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can make a link another user's";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Table table;
+        QTemporaryDir home;
+        const QString target = home.filePath("BlackJack.cash");
+        writeFile(target, "2350\r\n1000\r\n");
+        setOwner(home.path(), AsOrdinaryUser::Nobody);
+        setOwner(target, AsOrdinaryUser::Nobody);
+        makeLink(target, table.cashPath(), c.owner);
+        setMode(table.folder.path(), c.folderMode);
+        if (c.targetFolderReadOnly)
+            setMode(home.path(), 0555);
+        StderrCapture standardError;
+        {
+            AsOrdinaryUser user;
+            if (!user.works()) {
+                setMode(table.folder.path(), 0700);
+                GTEST_SKIP() << "root can't check files as an ordinary user here";
+            }
+            Form1& form = table.open();
+            EXPECT_EQ(table.cash(), "2350");
+            EXPECT_EQ(form.LoanDebt, 1000);
+            form.show();
+            form.Label10->setCaption("50");
+            form.close();
+        }
+        const QStringList complaints = standardError.complaints();
+        setMode(table.folder.path(), 0700);
+        EXPECT_EQ(readStart(target), "50\r\n1000\r\n");
+        EXPECT_TRUE(QFileInfo(table.cashPath()).isSymLink());
+        EXPECT_EQ(QDir(home.path()).entryList(QDir::Files | QDir::Hidden),
+                  QStringList{"BlackJack.cash"});
+        EXPECT_TRUE(complaints.isEmpty()) << complaints.join(u'\n').toStdString();
+        EXPECT_TRUE(table.dialogs.shown.empty());
+    }
+}
+
+// A sync that fails (a network folder whose quota ran out) is a failed save, wherever the file
+// is written: the old file is put back, bytes and length, and the player is told. The new cash
+// is shorter, so the file has been cut when the sync fails.
+TEST(CashFile, FailedSyncKeepsTheOldFileAndTellsThePlayer) {
+    const struct {
+        bool readOnlyFolder;
+        qint64 fileSize;
+        const char* what;
+    } cases[] = {
+        {false, 12, "a new file to replace the old one"},
+        {true, 12, "written over in place"},
+        {true, HugeFile, "written over in place, a file of 30 GB"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        inChildProcess([&c] {
+            Table table;
+            const QByteArray saved("2350\r\n1000\r\n");
+            table.writeCashFile(saved);
+            ASSERT_TRUE(QFile::resize(table.cashPath(), c.fileSize));
+            setMode(table.cashPath(), 0666);
+            Form1& form = table.open();
+            form.show();
+            form.Label10->setCaption("50");
+            if (c.readOnlyFolder)
+                setMode(table.folder.path(), 0555);
+            StderrCapture standardError;
+            {
+                AsOrdinaryUser user;
+                if (!user.works())
+                    GTEST_SKIP() << "root can't check files as an ordinary user here";
+                if (!failEverySync())
+                    GTEST_SKIP() << "system calls can't be made to fail here";
+                form.close();
+            }
+            const QStringList complaints = standardError.complaints();
+            setMode(table.folder.path(), 0700);
+            EXPECT_EQ(QFileInfo(table.cashPath()).size(), c.fileSize);
+            EXPECT_EQ(readStart(table.cashPath(), saved.size()), saved);
+            EXPECT_EQ(folderEntries(table), QStringList{"BlackJack.cash"});
+            ASSERT_EQ(complaints.size(), 1);
+            EXPECT_TRUE(complaints[0].contains(table.cashPath())) << complaints[0].toStdString();
+            ASSERT_EQ(table.dialogs.shown.size(), 1u);
+            EXPECT_TRUE(table.dialogs.shown[0].text.contains(table.cashPath()));
+        });
+    }
 }
 
 // A session that ends saves before it closes the window (see main.cpp): no one is there to

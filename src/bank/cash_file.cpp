@@ -10,9 +10,14 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
+#include <sys/fsuid.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -63,6 +68,27 @@ std::int32_t readDebt(const QString& line) {
     return roundToInt32(number.value().value_or(0.0)).value_or(0);
 }
 
+// A link in the cash file's place, and whether the game may go through it.
+enum class Link { None, Followed, Refused };
+
+// In a sticky folder anyone may add to (as /tmp), a link is followed only when the player or the
+// folder's owner made it, as the kernel does where fs.protected_symlinks is on: otherwise another
+// user could point the game at any file of the player's.
+Link linkAt(const QString& path) {
+    struct stat entry {};
+    if (::lstat(QFile::encodeName(path).constData(), &entry) != 0 || !S_ISLNK(entry.st_mode))
+        return Link::None;
+    struct stat folder {};
+    if (::stat(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), &folder) != 0)
+        return Link::Refused;
+    constexpr mode_t Shared = S_ISVTX | S_IWOTH;
+    // An id no one has changes nothing and gives back the one the kernel checks files as.
+    const auto player = static_cast<uid_t>(::setfsuid(static_cast<uid_t>(-1)));
+    const bool followed = (folder.st_mode & Shared) != Shared || entry.st_uid == player ||
+                          entry.st_uid == folder.st_uid;
+    return followed ? Link::Followed : Link::Refused;
+}
+
 } // namespace
 
 CashFileContents parseCashFile(const QByteArray& bytes) {
@@ -81,7 +107,7 @@ QByteArray formatCashFile(const QString& cash, std::int32_t debt) {
 
 void Form1::ReadCashFile() {
     const QString path = CashFilePath();
-    if (!QFileInfo(path).isFile())
+    if (linkAt(path) == Link::Refused || !QFileInfo(path).isFile())
         return;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
@@ -93,47 +119,89 @@ void Form1::ReadCashFile() {
 
 namespace {
 
-// Writes the bytes over the file's own without emptying it first, then cuts it to their length:
-// the file is a few bytes, so writing over it needs no new space. A write that fails puts the old
-// bytes back, in case some of the new ones got in.
-QString writeInPlace(QFile& file, const QByteArray& bytes) {
-    const QByteArray old = file.readAll();
-    // A write that is cut short says why only when it is tried again.
-    const auto writeAll = [&file](const QByteArray& data) {
-        qint64 written = 0;
-        while (written < data.size()) {
-            const qint64 now = file.write(data.constData() + written, data.size() - written);
-            if (now <= 0)
-                return false;
-            written += now;
-        }
-        return true;
-    };
-    if (file.seek(0) && writeAll(bytes) && file.resize(bytes.size())) {
-        ::fsync(file.handle()); // on the disk before the game ends, as a replaced file is
-        return {};
+QString systemError(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The file's first bytes, up to `length`.
+std::optional<QByteArray> readStart(int fd, qint64 length) {
+    QByteArray bytes(length, Qt::Uninitialized);
+    qint64 done = 0;
+    while (done < length) {
+        const ssize_t now = ::pread(fd, bytes.data() + done, length - done, done);
+        if (now < 0 && errno == EINTR)
+            continue;
+        if (now < 0)
+            return std::nullopt;
+        if (now == 0)
+            break;
+        done += now;
     }
-    const QString reason = file.errorString();
-    file.seek(0);
-    writeAll(old);
-    file.resize(old.size());
+    bytes.truncate(done);
+    return bytes;
+}
+
+// A write that is cut short says why only when it is tried again.
+bool writeStart(int fd, const QByteArray& bytes) {
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const ssize_t now = ::pwrite(fd, bytes.constData() + done, bytes.size() - done, done);
+        if (now < 0 && errno == EINTR)
+            continue;
+        if (now <= 0)
+            return false;
+        done += now;
+    }
+    return true;
+}
+
+// Writes the bytes over the file's own without emptying it first, then cuts it to their length:
+// the file is a few bytes, so writing over it needs no new space. A write, cut or sync that fails
+// puts the old bytes and length back, in case some of the new ones got in.
+QString writeInPlace(int fd, const QByteArray& bytes) {
+    struct stat file {};
+    if (::fstat(fd, &file) != 0)
+        return systemError(errno);
+    // Kept: the bytes the new ones cover, and at least as many as the game reads, so a file the
+    // game wrote comes back whole; of a file grown to gigabytes, an undone cut leaves zeros past
+    // what the game reads.
+    const std::optional<QByteArray> old =
+        readStart(fd, qMin<qint64>(file.st_size, qMax<qint64>(bytes.size(), CashFileReadLimit)));
+    if (!old)
+        return systemError(errno);
+    // On the disk before the game ends, as a replaced file is; on a network folder a full quota
+    // may show only at the sync.
+    if (writeStart(fd, bytes) && ::ftruncate(fd, bytes.size()) == 0 && ::fsync(fd) == 0)
+        return {};
+    const QString reason = systemError(errno);
+    writeStart(fd, *old);
+    ::ftruncate(fd, file.st_size);
     return reason;
 }
 
 // Writes the whole file; returns why it wasn't written, or the empty text.
 QString saveCashFile(const QString& path, const QByteArray& bytes) {
+    // Checked before QSaveFile opens the file: it follows a link by itself and replaces the target.
+    const Link link = linkAt(path);
+    if (link == Link::Refused)
+        return systemError(EACCES); // as the kernel answers where it guards such folders
     // The new file is written beside the old one and replaces it in one step, so a failed write
     // (a full disk) leaves the saved cash as it was.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
         // Where no new file can be made beside it (a shared folder the player can't add files
-        // to), the file itself is written over, where it is writable.
+        // to), the file itself is written over, where it is writable. A link slipped into a
+        // plain file's place since the check is not followed.
         if (file.error() != QFileDevice::OpenError)
             return file.errorString();
-        QFile existing(path);
-        if (!existing.open(QIODevice::ReadWrite | QIODevice::ExistingOnly | QIODevice::Unbuffered))
-            return existing.exists() ? existing.errorString() : file.errorString();
-        return writeInPlace(existing, bytes);
+        const int fd = ::open(QFile::encodeName(path).constData(),
+                              O_RDWR | O_CLOEXEC | (link == Link::None ? O_NOFOLLOW : 0));
+        if (fd < 0)
+            return errno == ENOENT ? file.errorString() : systemError(errno);
+        QString reason = writeInPlace(fd, bytes);
+        if (::close(fd) != 0 && reason.isEmpty())
+            reason = systemError(errno); // too late to put the old bytes back
+        return reason;
     }
     // QSaveFile holds small writes in its buffer and would commit even when flushing them fails,
     // putting an empty file in place of the old one.

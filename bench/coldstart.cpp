@@ -10,7 +10,8 @@
 // painted once the window's corners and the middle of its top edge all read back non-black from
 // the screen, and is checked to show the same pixels a while later. Each program then runs
 // settle_ms more (so the start-up sound is loaded too) before it is asked to quit; its peak
-// resident memory comes from wait4().
+// resident memory comes from wait4(), and that of the processes it started (the game's sound
+// player) from /proc just before it is asked to quit.
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <dirent.h>
 #include <optional>
 #include <poll.h>
 #include <spawn.h>
@@ -51,6 +53,7 @@ struct Run {
     double cpuMs;      // on-CPU time of the program's threads up to the first frame
     long framePeakKiB; // peak resident size up to the first frame
     long peakKiB;      // peak resident size over the whole run
+    long childPeakKiB; // the same of the processes it started (the game's sound player), added up
 };
 
 [[noreturn]] void fail(const std::string& what) {
@@ -154,6 +157,24 @@ long peakResidentKiB(pid_t pid) {
     return kib;
 }
 
+long childrenPeakKiB(pid_t pid) {
+    long kib = 0;
+    const std::string tasks = "/proc/" + std::to_string(pid) + "/task";
+    if (DIR* dir = opendir(tasks.c_str())) {
+        while (const dirent* task = readdir(dir)) {
+            if (task->d_name[0] == '.')
+                continue;
+            if (FILE* file = std::fopen((tasks + "/" + task->d_name + "/children").c_str(), "r")) {
+                for (int child; std::fscanf(file, "%d", &child) == 1;)
+                    kib += peakResidentKiB(child);
+                std::fclose(file);
+            }
+        }
+        closedir(dir);
+    }
+    return kib;
+}
+
 int ignoreErrors(Display*, XErrorEvent*) {
     return 0; // a window that goes away while it is read back
 }
@@ -191,6 +212,7 @@ Run startOnce(Display* display, const char* program, int settleMs) {
     // What was taken for the first frame must be the program's, not something it covers later.
     if (settleMs > 0 && probe(display, window, attributes.width, attributes.height) != firstFrame)
         fail(std::string(program) + ": the frame timed was not the one it went on to show");
+    const long childPeak = childrenPeakKiB(pid);
     kill(pid, SIGTERM);
     int status = 0;
     rusage usage{};
@@ -202,7 +224,7 @@ Run startOnce(Display* display, const char* program, int settleMs) {
     // Let the server repaint the black root where the window was.
     XSync(display, False);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    return {ms, cpu, framePeak, usage.ru_maxrss};
+    return {ms, cpu, framePeak, usage.ru_maxrss, childPeak};
 }
 
 template <typename T> T median(std::vector<T> values) {
@@ -277,8 +299,10 @@ int main(int argc, char* argv[]) {
             const Run run = startOnce(display, programs[k], settleMs);
             results[k].push_back(run);
             if (verbose)
-                std::printf("round %3d  %-11s %7.1f ms  %7.1f ms cpu  %7ld KiB  %7ld KiB\n", i + 1,
-                            name(k).c_str(), run.ms, run.cpuMs, run.framePeakKiB, run.peakKiB);
+                std::printf(
+                    "round %3d  %-11s %7.1f ms  %7.1f ms cpu  %7ld KiB  %7ld KiB  %7ld KiB\n",
+                    i + 1, name(k).c_str(), run.ms, run.cpuMs, run.framePeakKiB, run.peakKiB,
+                    run.childPeakKiB);
         }
     }
 
@@ -299,6 +323,7 @@ int main(int argc, char* argv[]) {
         {"CPU time to first frame", "ms", &Run::cpuMs, nullptr},
         {"peak resident to first frame", "MiB", nullptr, &Run::framePeakKiB},
         {"peak resident, whole run", "MiB", nullptr, &Run::peakKiB},
+        {"its children's, whole run", "MiB", nullptr, &Run::childPeakKiB},
     };
     auto value = [&](int k, const Measure& m) {
         return m.ms ? medianOf(k, m.ms) : medianOf(k, m.kib) / 1024.0;
@@ -322,8 +347,12 @@ int main(int argc, char* argv[]) {
     header("ratio, program to yardstick", 1);
     for (const Measure& m : measures) {
         std::printf("%-34s", m.what);
-        for (int k = 1; k < count; ++k)
-            std::printf("%14.3f", value(0, m) / value(k, m));
+        for (int k = 1; k < count; ++k) {
+            if (value(k, m) > 0)
+                std::printf("%14.3f", value(0, m) / value(k, m));
+            else
+                std::printf("%14s", "-");
+        }
         std::printf("\n");
     }
     // The starts of one round ran close together in time: their differences leave out most of the

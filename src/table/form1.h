@@ -114,7 +114,9 @@ private:
 public:
     // table/startup.cpp — start-up and the services every procedure uses
     void Form_Load(); // timers stopped, current back set, cash file read, English captions
-    void PlaySound(const QString& fileName); // plays only while "Sounds" is ticked
+    // Plays only while "Sounds" is ticked. The name goes to the sound player, blackjack-sound,
+    // a process of its own (toolkit/sound.h), through a socket; the game never waits for it.
+    void PlaySound(const QString& fileName);
     // A modal box; no round timer ticks while it is open. An empty title gives "Black Jack".
     bool MsgBox(const QString& text, MessageBox::Buttons buttons, MessageBox::Icon icon,
                 const QString& title = QString());

@@ -89,6 +89,8 @@ int main(int argc, char* argv[]) {
     closeOnTerminate(form);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, [&form] { form.Form_Unload(); });
     form.show();
+    // Exit handlers run newest first: registered once the window and what it loads are up, the
+    // save runs ahead of the toolkit's own handlers.
     openWindow = &form;
     on_exit(saveOnExit, nullptr);
     leave(QApplication::exec());

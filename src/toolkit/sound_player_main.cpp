@@ -106,6 +106,12 @@ void readNames(Output* output) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    // The game's standard error is the player's: the audio library's complaints about a missing
+    // or lost server would come again with every new player. Sounds fail silently.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+        if (type == QtFatalMsg)
+            std::fprintf(stderr, "blackjack-sound: %s\n", qPrintable(message));
+    });
     QCoreApplication app(argc, argv);
     if (argc != 3) {
         std::fprintf(stderr, "usage: blackjack-sound CURRENT SHIPPED (started by the game)\n");

@@ -73,15 +73,16 @@ public:
     static constexpr int Width = 1280;
     static constexpr int Height = 1024;
 
-    bool start() {
+    // Starts the server and the window manager; on failure, says why.
+    QString start() {
         m_env = QProcessEnvironment::systemEnvironment();
         m_env.insert(QStringLiteral("HOME"), m_home.path());
         m_env.remove(QStringLiteral("XDG_CONFIG_HOME"));
         m_env.remove(QStringLiteral("XDG_DATA_HOME"));
         m_env.remove(QStringLiteral("XDG_CACHE_HOME"));
         m_env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
-        // The game never reaches, nor starts, an audio server of the machine's; its audio
-        // libraries load all the same.
+        // The game never reaches, nor starts, an audio server of the machine's; its sound
+        // player starts all the same.
         m_env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent"));
 
         // Xvfb picks a free display and writes its number to standard output.
@@ -91,7 +92,7 @@ public:
                    QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(Width).arg(Height),
                    QStringLiteral("-nolisten"), QStringLiteral("tcp")});
         if (!waitFor([&] { return server.canReadLine() || server.waitForReadyRead(100); }))
-            return false;
+            return QStringLiteral("Xvfb names no display: ") + stateOf(server);
         m_env.insert(QStringLiteral("DISPLAY"),
                      QStringLiteral(":") + QString::fromLatin1(server.readLine()).trimmed());
 
@@ -99,13 +100,22 @@ public:
         home.mkpath(QStringLiteral(".themes/plain/openbox-3"));
         write(home.filePath(QStringLiteral(".themes/plain/openbox-3/themerc")), OpenboxTheme);
         write(home.filePath(QStringLiteral("rc.xml")), OpenboxConfig);
-        spawn(QStringLiteral("openbox"),
-              {QStringLiteral("--config-file"), home.filePath(QStringLiteral("rc.xml"))});
+        auto& manager = spawn(QStringLiteral("openbox"), {QStringLiteral("--config-file"),
+                                                          home.filePath(QStringLiteral("rc.xml"))});
         // Openbox names the work area once it manages windows; a window mapped before that
         // may be lost.
-        return waitFor([&] {
-            return run(QStringLiteral("xprop"), {"-root", "_NET_WORKAREA"}).contains(u'=');
-        });
+        if (!waitFor([&] {
+                return run(QStringLiteral("xprop"), {"-root", "_NET_WORKAREA"}).contains(u'=');
+            }))
+            return QStringLiteral("openbox names no work area: ") + stateOf(manager) +
+                   QStringLiteral("; Xvfb ") + stateOf(server);
+        return {};
+    }
+
+    static QString stateOf(const QProcess& process) {
+        return process.state() == QProcess::Running
+                   ? QStringLiteral("running")
+                   : QStringLiteral("ended with status %1").arg(process.exitCode());
     }
 
     ~Desktop() {
@@ -336,7 +346,8 @@ TEST(WindowManager, WindowIsCentredWithItsFrameAndBoxesShowTheirWholeTitle) {
     if (!toolsPresent())
         return;
     Desktop desktop;
-    ASSERT_TRUE(desktop.start()) << "no X server or window manager";
+    const QString notStarted = desktop.start();
+    ASSERT_TRUE(notStarted.isEmpty()) << notStarted.toStdString();
 
     // The same titles drawn where there is room for them; shown first, so that the game's
     // window is the newest and gets the focus.
@@ -425,7 +436,8 @@ TEST(WindowManager, WindowIsCentredOnTheWorkAreaBesideAPanel) {
     if (!toolsPresent())
         return;
     Desktop desktop;
-    ASSERT_TRUE(desktop.start()) << "no X server or window manager";
+    const QString notStarted = desktop.start();
+    ASSERT_TRUE(notStarted.isEmpty()) << notStarted.toStdString();
     const Panel panel(desktop.display());
     ASSERT_TRUE(panel.connected());
     ASSERT_TRUE(waitFor([&] { return desktop.workArea() == Panel::workArea(); }))
@@ -444,7 +456,8 @@ TEST(WindowManager, WindowStaysWhereThePlayerMovedItAcrossMinimiseAndRestore) {
     if (!toolsPresent())
         return;
     Desktop desktop;
-    ASSERT_TRUE(desktop.start()) << "no X server or window manager";
+    const QString notStarted = desktop.start();
+    ASSERT_TRUE(notStarted.isEmpty()) << notStarted.toStdString();
     QTemporaryDir folder;
     Frame centred;
     const qulonglong table = startGame(desktop, folder.path(), centred);
@@ -487,7 +500,8 @@ TEST(WindowManager, CashIsSavedWhenTheDisplayGoesAway) {
     if (!toolsPresent())
         return;
     Desktop desktop;
-    ASSERT_TRUE(desktop.start()) << "no X server or window manager";
+    const QString notStarted = desktop.start();
+    ASSERT_TRUE(notStarted.isEmpty()) << notStarted.toStdString();
     QTemporaryDir folder;
     QFile cash(QDir(folder.path()).filePath(QStringLiteral("BlackJack.cash")));
     ASSERT_TRUE(cash.open(QIODevice::WriteOnly));

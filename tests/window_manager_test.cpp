@@ -7,11 +7,13 @@
 #include "support/xcb_atom.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
 #include <QPoint>
 #include <QProcess>
 #include <QRect>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -102,14 +104,38 @@ public:
         write(home.filePath(QStringLiteral("rc.xml")), OpenboxConfig);
         auto& manager = spawn(QStringLiteral("openbox"), {QStringLiteral("--config-file"),
                                                           home.filePath(QStringLiteral("rc.xml"))});
-        // Openbox names the work area once it manages windows; a window mapped before that
-        // may be lost.
+        // Openbox names the work area early in its start, and a window mapped before it manages
+        // windows is lost: a probe window is mapped, again each second, until openbox manages it.
         if (!waitFor([&] {
                 return run(QStringLiteral("xprop"), {"-root", "_NET_WORKAREA"}).contains(u'=');
             }))
             return QStringLiteral("openbox names no work area: ") + stateOf(manager) +
                    QStringLiteral("; Xvfb ") + stateOf(server);
+        if (!waitUntilManaging())
+            return QStringLiteral("openbox manages no window: ") + stateOf(manager);
         return {};
+    }
+
+    bool waitUntilManaging() const {
+        xcb_connection_t* connection = xcb_connect(display().toLatin1().constData(), nullptr);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        const xcb_window_t probe = xcb_generate_id(connection);
+        xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, screen->root, 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        QElapsedTimer sinceMapped;
+        const bool managed = waitFor([&] {
+            if (!sinceMapped.isValid() || sinceMapped.elapsed() > 1000) {
+                xcb_unmap_window(connection, probe);
+                xcb_map_window(connection, probe);
+                xcb_flush(connection);
+                sinceMapped.start();
+            }
+            return run(QStringLiteral("xprop"), {"-root", "_NET_CLIENT_LIST"})
+                .contains(QRegularExpression(QStringLiteral("\\b0x%1\\b").arg(probe, 0, 16)));
+        });
+        xcb_destroy_window(connection, probe);
+        xcb_disconnect(connection);
+        return managed;
     }
 
     static QString stateOf(const QProcess& process) {

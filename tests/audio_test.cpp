@@ -1,7 +1,7 @@
 // The real sound layer heard on a real audio server: each test starts a PulseAudio server of its
 // own with a null sink, records the sink's monitor while the table plays, and takes the
-// recording apart into sounds, told apart by their dominant pitch. The audio library keeps to
-// the first server it meets, so each test needs a process of its own (as ctest runs them).
+// recording apart into sounds, told apart by their dominant pitch. The sound player takes the
+// server it is pointed at when it starts; ctest runs each test in a process of its own.
 
 #include "support/audio_server.h"
 #include "support/form_fixture.h"

@@ -117,7 +117,7 @@ int main(int argc, char* argv[]) {
         std::fprintf(stderr, "usage: blackjack-sound CURRENT SHIPPED (started by the game)\n");
         return 2;
     }
-    Output output{QDir(QString::fromLocal8Bit(argv[1])), QDir(QString::fromLocal8Bit(argv[2]))};
+    Output output{QDir(QFile::decodeName(argv[1])), QDir(QFile::decodeName(argv[2]))};
     std::thread(readNames, &output).detach();
     return QCoreApplication::exec();
 }

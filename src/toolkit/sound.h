@@ -1,6 +1,6 @@
 #pragma once
 
-#include "toolkit/sound_file.h"
+#include "player/sound_file.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -21,7 +21,7 @@ public:
     virtual void play(const QString& fileName) = 0;
 };
 
-// The game's end of the sound player, blackjack-sound beside the program (sound_player_main.cpp):
+// The game's end of the sound player, blackjack-sound beside the program (src/player):
 // a process of its own that the game starts a frame's time after the window's first frame and
 // hands each name through a socket. The game never waits on it: a name that finds the socket
 // full is dropped, and a player that is slow, hung on its audio server or dead costs the game

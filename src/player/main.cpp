@@ -8,7 +8,7 @@
 // end, whatever the audio library is doing at that moment, and also when the audio server fails
 // it: the game starts a new player for a later sound, which reaches the server afresh.
 
-#include "toolkit/sound_file.h"
+#include "player/sound_file.h"
 
 #include <QAudioFormat>
 #include <QAudioSink>

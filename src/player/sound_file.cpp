@@ -1,4 +1,4 @@
-#include "toolkit/sound_file.h"
+#include "player/sound_file.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

@@ -34,6 +34,9 @@ int signalReadEnd = -1;
 Form1* openWindow = nullptr;
 
 [[noreturn]] void leave(int status) {
+    // Every way out passes here. A sound player stopped or hung in the audio library would not
+    // see the game's end: it goes with the game, without being waited for.
+    SoundPlayer::killAll();
     std::fflush(nullptr);
     std::_Exit(status);
 }
@@ -80,7 +83,7 @@ int main(int argc, char* argv[]) {
 
     QtScheduler scheduler;
     QtDialogs dialogs;
-    SoundPlayer sound(QDir::current());
+    SoundPlayer sound;
     MersenneRandom random;
     SystemClock clock;
 

@@ -3,6 +3,7 @@
 // recording apart into sounds, told apart by their dominant pitch. The sound player takes the
 // server it is pointed at when it starts; ctest runs each test in a process of its own.
 
+#include "player/sound_file.h"
 #include "support/audio_server.h"
 #include "support/form_fixture.h"
 #include "support/sound_players.h"
@@ -75,7 +76,7 @@ std::vector<std::pair<QString, double>> signatures() {
     std::vector<std::pair<QString, double>> found;
     for (const char* name :
          {"deal.wav", "shuffle1.wav", "shuffle2.wav", "youwin.wav", "youlose.wav"}) {
-        QFile file(shippedSoundFolder().filePath(name));
+        QFile file(QFile::decodeName(shippedSoundFolder() + "/" + name));
         if (!file.open(QIODevice::ReadOnly))
             continue;
         const std::optional<Wave> wave = readWave(file.readAll());
@@ -297,7 +298,8 @@ TEST_F(RealAudio, MissingOrBrokenFilesAreSilentAndShowNothing) {
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write("RIFF\x10\0\0\0WAVEnot a sound at all");
     }
-    QFile::copy(shippedSoundFolder().filePath("shuffle2.wav"), shipped.filePath("shuffle2.wav"));
+    QFile::copy(QFile::decodeName(shippedSoundFolder() + "/shuffle2.wav"),
+                shipped.filePath("shuffle2.wav"));
     {
         SoundPlayer sound{QDir(current.path()), QDir(shipped.path())};
         // Broken in both folders; broken in the current one and missing from the game's own;

@@ -2,6 +2,7 @@
 // holding up the window. Each test runs in a process of its own (ctest), and the sound player
 // started for it takes the audio server it names.
 
+#include "player/sound_file.h"
 #include "support/form_fixture.h"
 #include "support/timed_sound.h"
 
@@ -122,7 +123,7 @@ TEST(ShippedSounds, AreShort16BitPcmBesideTheProgram) {
                           {"youlose.wav", 1000}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        QFile file(shippedSoundFolder().filePath(c.name));
+        QFile file(QFile::decodeName(shippedSoundFolder() + "/" + c.name));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         const std::optional<Wave> wave = readWave(file.readAll());
         ASSERT_TRUE(wave);
@@ -156,7 +157,9 @@ TEST(SoundFiles, AreLookedForInTheCurrentFolderFirstThenAmongTheGamesOwnSounds) 
         const QString expected = QString(c.expected) == "current"   ? current.filePath("deal.wav")
                                  : QString(c.expected) == "shipped" ? shipped.filePath("deal.wav")
                                                                     : QString();
-        EXPECT_EQ(locateSound(QDir(current.path()), QDir(shipped.path()), "deal.wav"), expected);
+        EXPECT_EQ(locateSound(QFile::encodeName(current.path()), QFile::encodeName(shipped.path()),
+                              "deal.wav"),
+                  QFile::encodeName(expected));
     }
 }
 

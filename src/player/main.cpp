@@ -1,12 +1,17 @@
 // blackjack-sound, the sound player: plays the game's sounds in a process of its own, so that
 // nothing the audio library or a sound file does can hold up or end the game.
 //
-//   blackjack-sound CURRENT SHIPPED
+//   blackjack-sound CURRENT [SHIPPED]
 //
 // Standard input is a packet socket from the game: each packet is a sound's bare name, looked up
-// in the folder CURRENT first, then in SHIPPED. The player ends as soon as the game closes its
-// end, whatever the audio library is doing at that moment, and also when the audio server fails
-// it: the game starts a new player for a later sound, which reaches the server afresh.
+// in the folder CURRENT first (the game gives "."; the player starts in the game's folder), then
+// in SHIPPED, by default the "sounds" folder beside this program. Names are bytes throughout.
+//
+// A sound plays on time or not at all: a name that can't be started soon after it arrived is
+// dropped, so that after a stall no burst of old sounds follows. The player ends as soon as the
+// game closes its end, whatever the audio library is doing at that moment; it also ends when the
+// audio server fails it, or when the audio library holds it so long that it has stopped taking
+// names: the game starts a new player for a later sound, which reaches the server afresh.
 
 #include "player/sound_file.h"
 
@@ -14,31 +19,105 @@
 #include <QAudioSink>
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QFile>
+#include <QMediaDevices>
 #include <QTimer>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <deque>
+#include <mutex>
+#include <poll.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// A sound that can't start within this of its name's arrival no longer goes with what the table
+// shows: it is dropped.
+constexpr milliseconds OnTimeMs{200};
+// A main thread that has not taken a waiting name within this is held by the audio library (a
+// stalled or lost server); the player ends, and the game starts a fresh one.
+constexpr milliseconds HungMs{2000};
+// The most names kept waiting: the table never asks for this many within OnTimeMs.
+constexpr std::size_t MaximumWaiting = 8;
+// The most sounds playing at once (the table overlaps three at most): with MaximumSoundFileBytes
+// this bounds the player's memory, whatever the start folder holds.
+constexpr int MaximumPlaying = 8;
+
+struct Arrival {
+    QByteArray name;
+    Clock::time_point at;
+};
+
+// The names between the thread that reads them and the main thread that plays them.
+class Waiting {
+public:
+    // True when the list was empty: the main thread is to be woken.
+    bool put(Arrival arrival) {
+        const std::lock_guard lock(m_mutex);
+        if (m_names.size() == MaximumWaiting)
+            m_names.pop_front();
+        m_names.push_back(std::move(arrival));
+        return m_names.size() == 1;
+    }
+
+    std::deque<Arrival> takeAll() {
+        const std::lock_guard lock(m_mutex);
+        return std::exchange(m_names, {});
+    }
+
+    // When the name that has waited longest arrived, if any waits.
+    std::optional<Clock::time_point> oldest() {
+        const std::lock_guard lock(m_mutex);
+        return m_names.empty() ? std::nullopt : std::optional(m_names.front().at);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::deque<Arrival> m_names;
+};
+
 // Plays each sound on a sink of its own, so that sounds may overlap.
 class Output : public QObject {
 public:
-    Output(QDir current, QDir shipped)
-        : m_current(std::move(current)), m_shipped(std::move(shipped)) {}
+    Output(Waiting& waiting, QByteArray current, QByteArray shipped)
+        : m_waiting(waiting), m_current(std::move(current)), m_shipped(std::move(shipped)) {}
 
-    void play(const QString& fileName) {
-        const QString path = locateSound(m_current, m_shipped, fileName);
+    // Reaches the audio server before any name is taken, so that its first sound does not pay for
+    // that: what came meanwhile counts from now, but only the newest name, the one that still
+    // goes with the table.
+    void connectToServer() {
+        (void)QMediaDevices::defaultAudioOutput();
+        std::deque<Arrival> names = m_waiting.takeAll();
+        m_ready = true;
+        if (!names.empty())
+            play(names.back().name, Clock::now());
+    }
+
+    void takeWaiting() {
+        if (!m_ready)
+            return;
+        for (const Arrival& arrival : m_waiting.takeAll())
+            if (Clock::now() - arrival.at <= OnTimeMs)
+                play(arrival.name, arrival.at);
+    }
+
+private:
+    void play(const QByteArray& name, Clock::time_point arrived) {
+        if (m_playing >= MaximumPlaying)
+            return;
+        const QByteArray path = locateSound(m_current, m_shipped, name);
         if (path.isEmpty())
             return;
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
+        const std::optional<QByteArray> file = readSoundFile(path);
+        if (!file)
             return;
-        const std::optional<Wave> wave = readWave(file.readAll());
+        std::optional<Wave> wave = readWave(*file);
         if (!wave)
             return;
         QAudioFormat format;
@@ -49,8 +128,10 @@ public:
                                : wave->bitsPerSample == 16 ? QAudioFormat::Int16
                                                            : QAudioFormat::Int32);
         auto* sink = new QAudioSink(format, this);
+        ++m_playing;
+        connect(sink, &QObject::destroyed, this, [this] { --m_playing; });
         auto* buffer = new QBuffer(sink);
-        buffer->setData(wave->samples);
+        buffer->setData(std::move(wave->samples));
         buffer->open(QIODevice::ReadOnly);
         connect(sink, &QAudioSink::stateChanged, sink, [sink](QAudio::State state) {
             if (state == QAudio::StoppedState) {
@@ -69,10 +150,12 @@ public:
         if (sink->state() == QAudio::StoppedState) {
             giveUpOnError(sink);
             sink->deleteLater();
+        } else if (Clock::now() - arrived > OnTimeMs) {
+            // The server took too long to open the stream: the sound would come late.
+            sink->reset();
         }
     }
 
-private:
     // The audio library reaches its server once: after the server has failed or gone, no later
     // sound plays in this process. Ending it lets the game start a player that connects again.
     static void giveUpOnError(const QAudioSink* sink) {
@@ -83,23 +166,38 @@ private:
         }
     }
 
-    QDir m_current;
-    QDir m_shipped;
+    Waiting& m_waiting;
+    QByteArray m_current;
+    QByteArray m_shipped;
+    bool m_ready = false;
+    int m_playing = 0;
 };
 
 // Reads the names on a thread of its own, so that the end of the game is seen at once even while
-// the audio library holds the main thread (a stalled server holds it for half a minute).
-void readNames(Output* output) {
-    char packet[4096];
+// the audio library holds the main thread (a stalled server holds it for half a minute), and
+// ends the player when the main thread has stopped taking them.
+[[noreturn]] void readNames(Waiting* waiting, Output* output) {
     for (;;) {
-        const ssize_t got = ::recv(STDIN_FILENO, packet, sizeof packet, 0);
-        if (got < 0 && errno == EINTR)
+        int timeoutMs = -1;
+        if (const std::optional<Clock::time_point> oldest = waiting->oldest()) {
+            const auto left = *oldest + HungMs - Clock::now();
+            if (left <= Clock::duration::zero())
+                ::_exit(3);
+            timeoutMs = static_cast<int>(
+                std::chrono::ceil<milliseconds>(left).count());
+        }
+        pollfd game{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&game, 1, timeoutMs) <= 0)
+            continue; // interrupted, or time to look at the waiting names again
+        char packet[4096];
+        const ssize_t got = ::recv(STDIN_FILENO, packet, sizeof packet, MSG_DONTWAIT);
+        if (got < 0 && (errno == EINTR || errno == EAGAIN))
             continue;
         if (got <= 0)
             ::_exit(0); // the game has ended, or closed its end
-        const QString name = QString::fromUtf8(packet, got);
-        QMetaObject::invokeMethod(
-            output, [output, name] { output->play(name); }, Qt::QueuedConnection);
+        if (waiting->put({QByteArray(packet, got), Clock::now()}))
+            QMetaObject::invokeMethod(
+                output, [output] { output->takeWaiting(); }, Qt::QueuedConnection);
     }
 }
 
@@ -113,11 +211,13 @@ int main(int argc, char* argv[]) {
             std::fprintf(stderr, "blackjack-sound: %s\n", qPrintable(message));
     });
     QCoreApplication app(argc, argv);
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: blackjack-sound CURRENT SHIPPED (started by the game)\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: blackjack-sound CURRENT [SHIPPED] (started by the game)\n");
         return 2;
     }
-    Output output{QDir(QFile::decodeName(argv[1])), QDir(QFile::decodeName(argv[2]))};
-    std::thread(readNames, &output).detach();
+    Waiting waiting;
+    Output output{waiting, argv[1], argc == 3 ? QByteArray(argv[2]) : shippedSoundFolder()};
+    std::thread(readNames, &waiting, &output).detach();
+    output.connectToServer();
     return QCoreApplication::exec();
 }

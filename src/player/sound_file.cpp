@@ -1,10 +1,14 @@
 #include "player/sound_file.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
+#include "toolkit/program_folder.h"
+
 #include <QtEndian>
 
 #include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -58,15 +62,48 @@ std::optional<Wave> readWave(const QByteArray& file) {
     return std::nullopt;
 }
 
-QString locateSound(const QDir& current, const QDir& shipped, const QString& fileName) {
-    for (const QDir* folder : {&current, &shipped}) {
-        const QFileInfo file(folder->filePath(fileName));
-        if (file.isFile())
-            return file.absoluteFilePath();
+QByteArray locateSound(const QByteArray& current, const QByteArray& shipped,
+                       const QByteArray& fileName) {
+    for (const QByteArray* folder : {&current, &shipped}) {
+        const QByteArray path = *folder + '/' + fileName;
+        struct stat file {};
+        if (::stat(path.constData(), &file) == 0 && S_ISREG(file.st_mode))
+            return path;
     }
     return {};
 }
 
-QDir shippedSoundFolder() {
-    return QDir(QCoreApplication::applicationDirPath() + QStringLiteral("/sounds"));
+std::optional<QByteArray> readSoundFile(const QByteArray& path) {
+    const int file = ::open(path.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (file < 0)
+        return std::nullopt;
+    std::optional<QByteArray> bytes;
+    struct stat status {};
+    if (::fstat(file, &status) == 0 && S_ISREG(status.st_mode) &&
+        status.st_size <= MaximumSoundFileBytes) {
+        // One byte more than the file's size tells a file that has grown since from one that has
+        // not: what is read never passes the limit.
+        QByteArray read(status.st_size + 1, Qt::Uninitialized);
+        qsizetype got = 0;
+        bool failed = false;
+        while (got < read.size()) {
+            const ssize_t n = ::read(file, read.data() + got, read.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            failed = n < 0;
+            if (n <= 0)
+                break;
+            got += n;
+        }
+        if (!failed && got <= status.st_size) {
+            read.truncate(got);
+            bytes = std::move(read);
+        }
+    }
+    ::close(file);
+    return bytes;
+}
+
+QByteArray shippedSoundFolder() {
+    return programFolder() + "/sounds";
 }

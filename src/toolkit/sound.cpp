@@ -1,5 +1,7 @@
 #include "toolkit/sound.h"
 
+#include "toolkit/program_folder.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFile>
@@ -8,6 +10,7 @@
 #include <QWindow>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -70,16 +73,35 @@ private:
 
 } // namespace
 
-SoundPlayer::SoundPlayer(QDir current, QDir shipped)
-    : m_current(std::move(current)), m_shipped(std::move(shipped)) {}
+namespace {
+// The players of every SoundPlayer, for killAll().
+std::vector<SoundPlayer*> soundPlayers;
+} // namespace
 
-SoundPlayer::~SoundPlayer() {
-    if (m_socket >= 0)
-        ::close(m_socket);
+SoundPlayer::SoundPlayer(std::optional<QDir> current, std::optional<QDir> shipped) {
+    if (current)
+        m_current = QFile::encodeName(current->absolutePath());
+    if (shipped)
+        m_shipped = QFile::encodeName(shipped->absolutePath());
+    soundPlayers.push_back(this);
 }
 
-QString SoundPlayer::program() {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/blackjack-sound");
+SoundPlayer::~SoundPlayer() {
+    std::erase(soundPlayers, this);
+    if (m_socket >= 0) {
+        ::kill(m_player, SIGKILL);
+        ::close(m_socket);
+    }
+}
+
+void SoundPlayer::killAll() {
+    for (const SoundPlayer* sound : soundPlayers)
+        if (sound->m_socket >= 0)
+            ::kill(sound->m_player, SIGKILL);
+}
+
+QByteArray SoundPlayer::program() {
+    return programFolder() + "/blackjack-sound";
 }
 
 void SoundPlayer::play(const QString& fileName) {
@@ -101,17 +123,32 @@ void SoundPlayer::startAfterFirstFrame() {
 }
 
 void SoundPlayer::hand(const QString& fileName) {
+    reap();
     const QByteArray name = fileName.toUtf8();
     const auto send = [this, &name] {
         return ::send(m_socket, name.constData(), name.size(), MSG_DONTWAIT | MSG_NOSIGNAL) >= 0;
     };
     if (m_socket >= 0) {
-        // A player that has fallen behind loses the sound rather than hold up the table.
-        if (send() || (errno != EPIPE && errno != ECONNRESET && errno != ENOTCONN))
+        if (send()) {
+            m_fullSince.invalidate();
             return;
+        }
+        if (errno == EAGAIN || errno == EWOULDBLOCK) {
+            // A player that has fallen behind loses the sound rather than hold up the table, but
+            // one that has read nothing for this long is stopped or hung for good.
+            if (!m_fullSince.isValid())
+                m_fullSince.start();
+            if (!m_fullSince.hasExpired(HungMs))
+                return;
+            ::kill(m_player, SIGKILL);
+        } else if (errno != EPIPE && errno != ECONNRESET && errno != ENOTCONN) {
+            return;
+        }
         ::close(m_socket);
         m_socket = -1;
+        m_fullSince.invalidate();
         m_ended.push_back(m_player);
+        reap();
     }
     if (m_lastStart.isValid() && !m_lastStart.hasExpired(RestartMs))
         return;
@@ -119,24 +156,31 @@ void SoundPlayer::hand(const QString& fileName) {
         send();
 }
 
-bool SoundPlayer::start() {
+void SoundPlayer::reap() {
     std::erase_if(m_ended, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
+bool SoundPlayer::start() {
     m_lastStart.start();
 
-    const QByteArray path = QFile::encodeName(program());
-    const QByteArray current = QFile::encodeName(m_current.absolutePath());
-    const QByteArray shipped = QFile::encodeName(m_shipped.absolutePath());
+    const QByteArray path = program();
     int ends[2];
     int failed = ::socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, ends) == 0 ? 0 : errno;
     if (!failed) {
-        // The player gets its end as standard input, and no other file of the game's.
+        // The player gets its end as standard input, and no other file of the game's. It plays
+        // in the game's current folder, named "." so that any folder name works.
         posix_spawn_file_actions_t files;
         ::posix_spawn_file_actions_init(&files);
         ::posix_spawn_file_actions_adddup2(&files, ends[1], STDIN_FILENO);
         ::posix_spawn_file_actions_addclosefrom_np(&files, STDERR_FILENO + 1);
-        char* argv[] = {const_cast<char*>(path.constData()), const_cast<char*>(current.constData()),
-                        const_cast<char*>(shipped.constData()), nullptr};
-        failed = ::posix_spawn(&m_player, path.constData(), &files, nullptr, argv, environ);
+        if (!m_current.isEmpty())
+            ::posix_spawn_file_actions_addchdir_np(&files, m_current.constData());
+        char current[] = ".";
+        std::vector<char*> argv{const_cast<char*>(path.constData()), current};
+        if (!m_shipped.isEmpty())
+            argv.push_back(const_cast<char*>(m_shipped.constData()));
+        argv.push_back(nullptr);
+        failed = ::posix_spawn(&m_player, path.constData(), &files, nullptr, argv.data(), environ);
         ::posix_spawn_file_actions_destroy(&files);
         ::close(ends[1]);
         if (failed)

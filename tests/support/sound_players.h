@@ -1,7 +1,7 @@
 #pragma once
 
-// The sound players (blackjack-sound) that a game started for the folder it plays in: each gets
-// the folder as its first argument, and each test plays in a folder of its own.
+// The sound players (blackjack-sound) that a game started for the folder it plays in: each runs
+// in that folder (its working folder), and each test plays in a folder of its own.
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -26,8 +26,8 @@ inline QList<pid_t> soundPlayersFor(const QString& folder) {
         if (!commandLine.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly))
             continue;
         const QList<QByteArray> arguments = commandLine.readAll().split('\0');
-        if (arguments.size() < 2 || !arguments[0].endsWith("/blackjack-sound") ||
-            QFileInfo(QFile::decodeName(arguments[1])).canonicalFilePath() != wanted)
+        if (!arguments[0].endsWith("/blackjack-sound") ||
+            QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).canonicalFilePath() != wanted)
             continue;
         if (!status.readAll().contains("State:\tZ"))
             players.append(pid);

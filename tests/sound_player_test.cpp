@@ -1,6 +1,7 @@
 // The sound player as a process of the game's: started once the window is up, never waited on,
 // started again when it dies, and gone with the game. Qt Multimedia never enters the game itself.
 
+#include "support/real_game.h"
 #include "support/sound_players.h"
 #include "toolkit/sound.h"
 
@@ -10,6 +11,8 @@
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
+#include <QMap>
 #include <QTest>
 #include <QWidget>
 
@@ -17,6 +20,7 @@
 
 #include <csignal>
 #include <cstring>
+#include <fcntl.h>
 #include <link.h>
 #include <optional>
 #include <sys/wait.h>
@@ -81,6 +85,20 @@ QList<pid_t> runningChildren() {
     return children;
 }
 
+// The processes this one started that have died and have not been reaped.
+QList<pid_t> zombieChildren() {
+    QList<pid_t> zombies;
+    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs)) {
+        QFile list(QStringLiteral("/proc/self/task/%1/children").arg(task));
+        if (!list.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& child : list.readAll().split(' '))
+            if (child.toInt() > 0 && processState(child.toInt()) == 'Z')
+                zombies.append(child.toInt());
+    }
+    return zombies;
+}
+
 } // namespace
 
 TEST(SoundPlayer, StartsOnceTheWindowIsUpEndsWithItsGameAndKeepsTheAudioLibraryOut) {
@@ -95,53 +113,142 @@ TEST(SoundPlayer, StartsOnceTheWindowIsUpEndsWithItsGameAndKeepsTheAudioLibraryO
     EXPECT_TRUE(noSoundPlayerFor(game.folder.path(), 2000));
 }
 
-// A player that has stopped reading (here: stopped outright) costs the table nothing: each call
-// returns at once, and what finds the socket full is dropped.
-TEST(SoundPlayer, AHungPlayerNeverHoldsUpTheGame) {
+// A stopped player (or one hung where it reads) fills its socket. The table never waits on it:
+// each call returns at once and what finds the socket full is dropped. Once the socket has stayed
+// full past the bound, the player is killed and one new player takes its place, never two beside
+// each other.
+TEST(SoundPlayer, AStoppedPlayerIsReplacedByOneNewPlayerAndNeverHoldsUpTheGame) {
     IdlePlayer game;
-    const pid_t player = game.waitForPlayer();
-    ASSERT_NE(player, 0);
-    ::kill(player, SIGSTOP);
+    const pid_t first = game.waitForPlayer();
+    ASSERT_NE(first, 0);
+    ::kill(first, SIGSTOP);
     qint64 slowest = 0;
-    for (int i = 0; i < 1000; ++i) {
+    pid_t second = 0;
+    QElapsedTimer waited;
+    waited.start();
+    while (second == 0 && waited.elapsed() < 20000) {
         QElapsedTimer call;
         call.start();
         game.sound->play(QStringLiteral("deal.wav"));
         slowest = std::max(slowest, call.elapsed());
+        const QList<pid_t> players = soundPlayersFor(game.folder.path());
+        for (pid_t player : players)
+            if (player != first)
+                second = player;
+        if (players.size() > 1) { // the stopped one may be on its way out
+            EXPECT_TRUE(waitUntil([&] { return hasEnded(first); }, 2000))
+                << "a second player beside the stopped one";
+        }
+        QTest::qWait(10);
     }
+    ::kill(first, SIGKILL);
+    ::kill(first, SIGCONT);
     EXPECT_LT(slowest, 20);
-    EXPECT_EQ(soundPlayersFor(game.folder.path()), QList<pid_t>{player}) << "no second player";
-    ::kill(player, SIGCONT);
+    EXPECT_NE(second, 0) << "the stopped player was never replaced";
+    EXPECT_TRUE(hasEnded(first));
 }
 
 // A player that dies (a crash, a kill, an audio server gone) is started again for a later sound,
-// but not more often than once every few seconds.
-TEST(SoundPlayer, ADeadPlayerIsStartedAgainAtMostOnceEveryFewSeconds) {
+// never sooner than RestartMs after the last start, and the game reaps it: ten deaths leave no
+// zombie behind. The test reaps nothing itself.
+TEST(SoundPlayer, ADeadPlayerIsStartedAgainAtMostEveryRestartMsAndReaped) {
     IdlePlayer game;
-    const pid_t first = game.waitForPlayer();
-    ASSERT_NE(first, 0);
-    QElapsedTimer sinceStart; // started a little after the player was
-    sinceStart.start();
-    ::kill(first, SIGKILL);
-    ::waitpid(first, nullptr, 0); // all its threads gone, and with them its end of the socket
-
-    const QList<pid_t> before = runningChildren();
-    game.sound->play(QStringLiteral("deal.wav"));
-    if (sinceStart.elapsed() < SoundPlayer::RestartMs) {
-        for (pid_t child : runningChildren())
-            EXPECT_TRUE(before.contains(child)) << "started again too soon";
+    QList<pid_t> players{game.waitForPlayer()};
+    ASSERT_NE(players[0], 0);
+    QList<qint64> starts{startedMs(players[0])};
+    for (int death = 1; death <= 10; ++death) {
+        SCOPED_TRACE(death);
+        const pid_t dead = players.back();
+        ::kill(dead, SIGKILL);
+        ASSERT_TRUE(waitUntil([&] { return hasEnded(dead); }, 5000));
+        // Sounds asked for as often as a round asks: the first that may start a player does.
+        pid_t next = 0;
+        const bool started = QTest::qWaitFor(
+            [&] {
+                game.sound->play(QStringLiteral("deal.wav"));
+                const QList<pid_t> running = soundPlayersFor(game.folder.path());
+                next = running.size() == 1 && running[0] != dead ? running[0] : 0;
+                return next != 0;
+            },
+            20000);
+        ASSERT_TRUE(started) << "no player started again";
+        players.append(next);
+        starts.append(startedMs(next));
     }
-
-    QTest::qWait(
-        static_cast<int>(std::max<qint64>(0, SoundPlayer::RestartMs + 100 - sinceStart.elapsed())));
-    game.sound->play(QStringLiteral("deal.wav"));
-    const pid_t second = game.waitForPlayer();
-    EXPECT_NE(second, 0) << "no player started for the later sound";
-    EXPECT_NE(second, first);
+    for (qsizetype i = 1; i < starts.size(); ++i)
+        EXPECT_GE(starts[i] - starts[i - 1], SoundPlayer::RestartMs - 10)
+            << "player " << i << " started too soon after the one before";
+    EXPECT_EQ(zombieChildren(), QList<pid_t>{}) << "dead players left unreaped";
 }
 
+// The player holds its socket as standard input, the game's standard output and error, and
+// nothing else of the game's: here a file the game left open across programs it starts.
+TEST(SoundPlayer, ThePlayerHoldsItsSocketAndTheGamesOutputsAndNothingElseOfTheGames) {
+    QTemporaryFile open;
+    ASSERT_TRUE(open.open());
+    const int inherited = ::open(QFile::encodeName(open.fileName()).constData(), O_RDONLY);
+    ASSERT_GE(inherited, 0);
+    IdlePlayer game;
+    const pid_t player = game.waitForPlayer();
+    ASSERT_NE(player, 0);
+
+    // What each descriptor of a process is: a file's path, "socket:[inode]", "pipe:[inode]"...
+    const auto descriptors = [](const QString& process) {
+        QMap<QString, QByteArray> found;
+        const QString folder = QStringLiteral("/proc/%1/fd").arg(process);
+        for (const QString& fd : QDir(folder).entryList(QDir::System | QDir::NoDotAndDotDot)) {
+            char target[4096];
+            const ssize_t length = ::readlink(
+                QFile::encodeName(folder + u'/' + fd).constData(), target, sizeof target);
+            if (length > 0)
+                found.insert(fd, QByteArray(target, length));
+        }
+        return found;
+    };
+    const QMap<QString, QByteArray> games = descriptors(QStringLiteral("self"));
+    const QMap<QString, QByteArray> players = descriptors(QString::number(player));
+    ASSERT_TRUE(players.contains(QStringLiteral("0")));
+    EXPECT_TRUE(players[QStringLiteral("0")].startsWith("socket:"));
+    for (const QString& fd : {QStringLiteral("1"), QStringLiteral("2")})
+        EXPECT_EQ(players.value(fd), games.value(fd)) << "standard output or error " << fd.toStdString();
+    for (auto it = players.begin(); it != players.end(); ++it) {
+        // The kernel gives every eventfd and the like the same name.
+        if (it.key().toInt() <= 2 || it.value().startsWith("anon_inode:"))
+            continue;
+        EXPECT_FALSE(games.values().contains(it.value()))
+            << "the player's descriptor " << it.key().toStdString() << " is the game's "
+            << it.value().toStdString();
+    }
+    ::close(inherited);
+}
+
+namespace {
+
+// A copy of the game in a folder of its own: `player` as its sound player (the real one, or
+// those bytes; none when null), without the game's own sounds, so that a real player stays,
+// idle, and touches no audio server.
+void installGame(const QDir& folder, const QByteArray* player = nullptr,
+                 QFile::Permissions permissions = {}) {
+    const QDir build(QCoreApplication::applicationDirPath());
+    ASSERT_TRUE(QFile::copy(build.filePath(QStringLiteral("blackjack")),
+                            folder.filePath(QStringLiteral("blackjack"))));
+    const QString playerPath = folder.filePath(QStringLiteral("blackjack-sound"));
+    if (!player) {
+        ASSERT_TRUE(QFile::copy(build.filePath(QStringLiteral("blackjack-sound")), playerPath));
+    } else if (!player->isEmpty()) {
+        QFile file(playerPath);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(*player);
+        file.close();
+        file.setPermissions(permissions);
+    }
+}
+
+} // namespace
+
 // The program without its sound player, or beside a file of that name that is no program: one
-// line on standard error names the player and the reason, and the table plays on.
+// line on standard error names the player and the reason, however often the game tries again,
+// and the table plays on.
 TEST(SoundPlayer, MissingOrNotAProgramSaysSoOnceAndTheTablePlaysOn) {
     struct Case {
         const char* what;
@@ -156,49 +263,35 @@ TEST(SoundPlayer, MissingOrNotAProgramSaysSoOnceAndTheTablePlaysOn) {
         {"not executable", "#!/bin/sh\n", QFile::ReadOwner | QFile::WriteOwner,
          "Permission denied"},
     };
-    const QDir build(QCoreApplication::applicationDirPath());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         QTemporaryDir away;
         const QDir folder(away.path());
-        ASSERT_TRUE(QFile::copy(build.filePath(QStringLiteral("blackjack")),
-                                folder.filePath(QStringLiteral("blackjack"))));
-        const QDir sounds(build.filePath(QStringLiteral("sounds")));
-        folder.mkdir(QStringLiteral("sounds"));
-        for (const QString& sound : sounds.entryList({QStringLiteral("*.wav")}))
-            QFile::copy(sounds.filePath(sound), folder.filePath(QStringLiteral("sounds/") + sound));
+        ASSERT_NO_FATAL_FAILURE(installGame(folder, &c.player, c.permissions));
         const QString playerPath = folder.filePath(QStringLiteral("blackjack-sound"));
-        if (!c.player.isEmpty()) {
-            QFile player(playerPath);
-            ASSERT_TRUE(player.open(QIODevice::WriteOnly));
-            player.write(c.player);
-            player.close();
-            player.setPermissions(c.permissions);
-        }
 
-        QProcess game;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent"));
-        game.setProcessEnvironment(environment);
-        game.setWorkingDirectory(folder.path());
-        game.start(folder.filePath(QStringLiteral("blackjack")), {});
-        ASSERT_TRUE(game.waitForStarted(10000));
-        QByteArray said;
-        const QDeadlineTimer deadline(30000);
-        while (!said.contains("Black Jack:") && !deadline.hasExpired() &&
-               game.state() == QProcess::Running) {
-            game.waitForReadyRead(100);
-            said += game.readAllStandardError();
+        RealGame game;
+        const QString failed = game.start(folder.path(), {}, folder.filePath("blackjack"));
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+        // A round and more, clicked as a player clicks: sounds asked for over more than two
+        // restart intervals, so that the player is looked for three times at least.
+        QElapsedTimer playing;
+        playing.start();
+        while (playing.elapsed() < 2 * SoundPlayer::RestartMs + 1500 && game.running()) {
+            game.click(RealGame::StartX, RealGame::StartY);
+            QThread::msleep(150);
+            game.click(RealGame::HitX, RealGame::HitY);
+            QThread::msleep(150);
         }
         // Still running: the end saves the cash as ever.
-        EXPECT_EQ(game.state(), QProcess::Running);
-        game.terminate();
-        EXPECT_TRUE(game.waitForFinished(10000));
-        EXPECT_EQ(game.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(game.exitCode(), 0);
+        ASSERT_TRUE(game.running());
+        game.process().terminate();
+        EXPECT_TRUE(game.process().waitForFinished(10000));
+        EXPECT_EQ(game.process().exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(game.process().exitCode(), 0);
         EXPECT_TRUE(QFile::exists(folder.filePath(QStringLiteral("BlackJack.cash"))));
 
-        said += game.readAllStandardError();
+        const QByteArray said = game.process().readAllStandardError();
         QStringList lines;
         for (const QString& line : QString::fromLocal8Bit(said).split(u'\n'))
             if (line.startsWith(QStringLiteral("Black Jack:")))
@@ -206,5 +299,88 @@ TEST(SoundPlayer, MissingOrNotAProgramSaysSoOnceAndTheTablePlaysOn) {
         ASSERT_EQ(lines.size(), 1) << said.toStdString();
         EXPECT_TRUE(lines[0].contains(playerPath)) << lines[0].toStdString();
         EXPECT_TRUE(lines[0].contains(QLatin1String(c.reason))) << lines[0].toStdString();
+    }
+}
+
+// The game, a process of its own, sends the next sound to a player that has just died: the send
+// fails, and the game plays on and starts a new player.
+TEST(SoundPlayer, TheGamePlaysOnWhenASoundIsSentJustAfterItsPlayerDied) {
+    QTemporaryDir install, folder;
+    ASSERT_NO_FATAL_FAILURE(installGame(QDir(install.path())));
+    RealGame game;
+    const QString failed = game.start(folder.path(), {}, install.filePath("blackjack"));
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+    QList<pid_t> players;
+    ASSERT_TRUE(waitUntil([&] { return (players = soundPlayersFor(folder.path())).size() == 1; }));
+    const pid_t first = players[0];
+    // Killed once it may be started again at once; the game does not see it die.
+    const qint64 started = startedMs(first);
+    const auto uptimeMs = [] {
+        QFile uptime(QStringLiteral("/proc/uptime"));
+        return uptime.open(QIODevice::ReadOnly)
+                   ? static_cast<qint64>(uptime.readAll().split(' ')[0].toDouble() * 1000)
+                   : 0;
+    };
+    ASSERT_TRUE(waitUntil([&] { return uptimeMs() - started > SoundPlayer::RestartMs; }, 10000));
+    ::kill(first, SIGKILL);
+    ASSERT_TRUE(waitUntil([&] { return hasEnded(first); }, 5000));
+
+    game.click(RealGame::StartX, RealGame::StartY); // the shuffle goes to the dead player
+    pid_t second = 0;
+    EXPECT_TRUE(waitUntil([&] {
+        players = soundPlayersFor(folder.path());
+        second = players.size() == 1 && players[0] != first ? players[0] : 0;
+        return second != 0 || !game.running();
+    }));
+    EXPECT_TRUE(game.running()) << "the game ended with status " << game.process().exitCode()
+                                << ", signal " << game.process().exitStatus();
+    EXPECT_NE(second, 0) << "no new player";
+}
+
+// A player stopped outright (SIGSTOP) would never see the game's end: whichever way the game
+// ends, the player is gone within two seconds.
+TEST(SoundPlayer, AStoppedPlayerIsGoneWithinTwoSecondsOfTheGamesEnd) {
+    enum class Ending { Terminate, Interrupt, CloseButton, DisplayGone };
+    const struct {
+        Ending ending;
+        const char* what;
+    } cases[] = {{Ending::Terminate, "SIGTERM"},
+                 {Ending::Interrupt, "SIGINT"},
+                 {Ending::CloseButton, "close button"},
+                 {Ending::DisplayGone, "display gone"}};
+    QTemporaryDir install;
+    ASSERT_NO_FATAL_FAILURE(installGame(QDir(install.path())));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir folder;
+        RealGame game;
+        const QString failed = game.start(folder.path(), {}, install.filePath("blackjack"));
+        ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+        QList<pid_t> players;
+        ASSERT_TRUE(
+            waitUntil([&] { return (players = soundPlayersFor(folder.path())).size() == 1; }));
+        const pid_t player = players[0];
+        ::kill(player, SIGSTOP);
+        ASSERT_TRUE(waitUntil([&] { return processState(player) == 'T'; }, 5000));
+
+        switch (c.ending) {
+        case Ending::Terminate:
+            ::kill(game.pid(), SIGTERM);
+            break;
+        case Ending::Interrupt:
+            ::kill(game.pid(), SIGINT);
+            break;
+        case Ending::CloseButton:
+            game.close();
+            break;
+        case Ending::DisplayGone:
+            game.endDisplay();
+            break;
+        }
+        EXPECT_TRUE(game.process().waitForFinished(10000));
+        EXPECT_TRUE(waitUntil([&] { return hasEnded(player); }, 2000))
+            << "the stopped player outlived the game, in state " << processState(player);
+        ::kill(player, SIGKILL);
+        ::kill(player, SIGCONT);
     }
 }

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <sys/types.h>
+#include <unistd.h>
 
 // The players for `folder` that are still running: neither gone nor a zombie.
 inline QList<pid_t> soundPlayersFor(const QString& folder) {
@@ -45,4 +46,32 @@ inline bool noSoundPlayerFor(const QString& folder, int ms = 5000) {
         QThread::msleep(10);
     }
     return true;
+}
+
+// The state of a process as /proc gives it (R, S, T, Z...), or 0 once it is gone.
+inline char processState(pid_t pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray text = status.readAll();
+    const qsizetype at = text.indexOf("State:\t");
+    return at < 0 ? 0 : text.at(at + 7);
+}
+
+// Whether a process has ended: gone, or a zombie that no one has reaped yet.
+inline bool hasEnded(pid_t pid) {
+    const char state = processState(pid);
+    return state == 0 || state == 'Z' || state == 'X';
+}
+
+// When the process started, in ms since the machine booted (to the kernel's 10 ms), or -1.
+inline qint64 startedMs(pid_t pid) {
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray text = stat.readAll();
+    // The fields after the command's name, which may hold blanks, in brackets.
+    const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+    // starttime is field 22 of the line, the 20th after the name.
+    return fields.size() > 19 ? fields[19].toLongLong() * 1000 / ::sysconf(_SC_CLK_TCK) : -1;
 }

@@ -9,8 +9,11 @@
 #include "support/sound_players.h"
 #include "support/timed_sound.h"
 
+#include <QCoreApplication>
 #include <QDataStream>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
@@ -20,7 +23,10 @@
 #include <cmath>
 #include <complex>
 #include <csignal>
+#include <iostream>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -153,8 +159,9 @@ void waitUntilEnded(const AudioServer& server, std::size_t count) {
         30000);
 }
 
-// A 16-bit mono PCM file.
-void writeWave(const QString& path, quint32 rate, const QByteArray& samples) {
+// A mono WAV file: 16-bit PCM unless told otherwise (tag 1 PCM, 3 float).
+void writeWave(const QString& path, quint32 rate, const QByteArray& samples, quint16 tag = 1,
+               quint16 bits = 16) {
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     QDataStream out(&file);
@@ -162,11 +169,20 @@ void writeWave(const QString& path, quint32 rate, const QByteArray& samples) {
     out.writeRawData("RIFF", 4);
     out << quint32(36 + samples.size());
     out.writeRawData("WAVEfmt ", 8);
-    out << quint32(16) << quint16(1) << quint16(1) << rate << quint32(rate * 2) << quint16(2)
-        << quint16(16);
+    out << quint32(16) << tag << quint16(1) << rate << quint32(rate * bits / 8) << quint16(bits / 8)
+        << bits;
     out.writeRawData("data", 4);
     out << quint32(samples.size());
     out.writeRawData(samples.constData(), static_cast<int>(samples.size()));
+}
+
+// A shipped sound's 16-bit samples and rate.
+Wave shippedSound(const char* name) {
+    QFile file(QFile::decodeName(shippedSoundFolder() + "/" + name));
+    std::optional<Wave> wave;
+    if (file.open(QIODevice::ReadOnly))
+        wave = readWave(file.readAll());
+    return wave.value_or(Wave{});
 }
 
 // Waits until the last sound heard is `name`, heard to its end and begun after `afterMs` in the
@@ -243,6 +259,19 @@ protected:
     }
     AudioServer server;
 };
+
+// The running player for `folder`, once there is exactly one; 0 when none comes within 10 s.
+pid_t playerFor(const QString& folder) {
+    pid_t player = 0;
+    (void)QTest::qWaitFor(
+        [&] {
+            const QList<pid_t> players = soundPlayersFor(folder);
+            player = players.size() == 1 ? players[0] : 0;
+            return player != 0;
+        },
+        10000);
+    return player;
+}
 
 } // namespace
 
@@ -323,12 +352,18 @@ TEST_F(RealAudio, AWaveTheOutputCannotTakeIsSilentAndTheTablePlaysOn) {
         writeWave(table.folder.filePath(name), 8, QByteArray(2 * 16, '\x40'));
     table.form.show();
     waitUntilEnded(server, 1);
+    const pid_t player = playerFor(table.folder.path());
+    ASSERT_NE(player, 0);
     ASSERT_NO_FATAL_FAILURE(table.playWonRound());
     waitUntilLastHeard(server, "shuffle2.wav");
+    // The output was never handed the files: the player that played the shuffles lives on.
+    table.sound.play("shuffle2.wav");
+    waitUntilEnded(server, 3);
+    EXPECT_EQ(soundPlayersFor(table.folder.path()), QList<pid_t>{player});
 
     EXPECT_EQ(table.form.Label10->caption(), "1020"); // a natural pays twice the bet of 10
     EXPECT_EQ(table.closeAndReadCashFile(), "1020\r\n0\r\n");
-    EXPECT_EQ(names(takeApart(server.takeRecording())), "shuffle1.wav, shuffle2.wav");
+    EXPECT_EQ(names(takeApart(server.takeRecording())), "shuffle1.wav, shuffle2.wav, shuffle2.wav");
 }
 
 // A player killed in the player's turn: the next sound starts a new one and is heard, and the
@@ -380,4 +415,251 @@ TEST_F(RealAudio, SoundComesBackAfterTheAudioServerRestarts) {
     const std::vector<Heard> heard = takeApart(server.takeRecording());
     ASSERT_FALSE(heard.empty());
     EXPECT_EQ(heard.back().name, "youwin.wav") << names(heard);
+}
+
+// Two names sent at once (here: while the player is stopped, so that it reads them together) are
+// two sounds. The second begins late of its own, so that the two are heard apart.
+TEST_F(RealAudio, TwoNamesSentTogetherAreBothHeard) {
+    QTemporaryDir folder;
+    const Wave win = shippedSound("youwin.wav");
+    ASSERT_GT(win.sampleRate, 0);
+    writeWave(folder.filePath("youwin.wav"), win.sampleRate,
+              QByteArray(win.sampleRate * 2 * 3 / 10, '\0') + win.samples);
+    SoundPlayer sound{QDir(folder.path())};
+    sound.play("shuffle1.wav");
+    waitUntilEnded(server, 1);
+    const pid_t player = playerFor(folder.path());
+    ASSERT_NE(player, 0);
+
+    ::kill(player, SIGSTOP);
+    sound.play("deal.wav");
+    sound.play("youwin.wav");
+    ::kill(player, SIGCONT);
+    waitUntilEnded(server, 3);
+    EXPECT_EQ(names(takeApart(server.takeRecording())), "shuffle1.wav, deal.wav, youwin.wav");
+}
+
+// Each kind of sample the player takes is heard at its pitch and for its own length: a format
+// mistaken for another plays as noise, or faster or slower.
+TEST_F(RealAudio, EachSampleFormatIsHeardForItsOwnLength) {
+    constexpr int Rate = 22050, Ms = 400;
+    constexpr double Pitch = 600;
+    struct Case {
+        const char* name;
+        quint16 tag, bits;
+    };
+    const Case cases[] = {
+        {"8-bit.wav", 1, 8}, {"16-bit.wav", 1, 16}, {"32-bit.wav", 1, 32}, {"float.wav", 3, 32}};
+    QTemporaryDir folder;
+    for (const Case& c : cases) {
+        QByteArray samples;
+        for (int i = 0; i < Rate * Ms / 1000; ++i) {
+            const double v = 0.5 * std::sin(2 * M_PI * Pitch * i / Rate);
+            QByteArray sample(c.bits / 8, '\0');
+            if (c.tag == 3)
+                qToLittleEndian<float>(static_cast<float>(v), sample.data());
+            else if (c.bits == 8)
+                sample[0] = static_cast<char>(static_cast<quint8>(std::lround(128 + 127 * v)));
+            else if (c.bits == 16)
+                qToLittleEndian<qint16>(static_cast<qint16>(std::lround(32767 * v)), sample.data());
+            else
+                qToLittleEndian<qint32>(static_cast<qint32>(std::lround(2147483647.0 * v)),
+                                        sample.data());
+            samples += sample;
+        }
+        writeWave(folder.filePath(c.name), Rate, samples, c.tag, c.bits);
+    }
+    SoundPlayer sound{QDir(folder.path())};
+    std::size_t count = 0;
+    for (const Case& c : cases) {
+        sound.play(c.name);
+        waitUntilEnded(server, ++count);
+    }
+    const std::vector<float> recording = server.takeRecording();
+    const auto heard = soundsIn(recording);
+    ASSERT_EQ(heard.size(), std::size(cases));
+    for (std::size_t i = 0; i < heard.size(); ++i) {
+        SCOPED_TRACE(cases[i].name);
+        const auto [from, to] = heard[i];
+        EXPECT_NEAR(static_cast<double>(to - from) * 1000 / RecordRate, Ms, 40);
+        const double pitch = dominantPitch(recording.data() + from, to - from, RecordRate);
+        EXPECT_LT(std::abs(std::log2(pitch / Pitch)), 0.1) << pitch << " Hz";
+    }
+}
+
+// The audio server stops for five seconds while twenty cards are dealt, 150 ms apart: once it is
+// back, no burst of old sounds. Only sounds asked for within the player's bound may still be
+// heard, and none is here (the last was asked for two seconds before); the next sound is heard.
+TEST_F(RealAudio, AfterAStalledServerNoOldSoundIsHeard) {
+    QTemporaryDir folder;
+    SoundPlayer sound{QDir(folder.path())};
+    sound.play("shuffle1.wav");
+    waitUntilEnded(server, 1);
+    ASSERT_NE(playerFor(folder.path()), 0);
+
+    const qint64 stoppedAt = server.recordedSoFar().size() * 1000 / RecordRate;
+    QElapsedTimer stopped;
+    stopped.start();
+    server.pause();
+    for (int card = 0; card < 20; ++card) {
+        sound.play("deal.wav");
+        QTest::qWait(150);
+    }
+    QTest::qWait(static_cast<int>(std::max<qint64>(0, 5000 - stopped.elapsed())));
+    server.resume();
+    // A moment for anything held to come out, then the table's next sound, asked for again
+    // until it is heard (a replaced player may wait for its restart).
+    QTest::qWait(1000);
+    QElapsedTimer asked;
+    const bool heard = QTest::qWaitFor(
+        [&] {
+            if (!asked.isValid() || asked.hasExpired(1000)) {
+                sound.play("youwin.wav");
+                asked.start();
+            }
+            const std::vector<Heard> so = takeApart(server.recordedSoFar());
+            return !so.empty() && so.back().name == "youwin.wav" && so.back().startMs > stoppedAt;
+        },
+        30000);
+    ASSERT_TRUE(heard);
+    waitUntilLastHeard(server, "youwin.wav", stoppedAt);
+    std::vector<Heard> after = takeApart(server.takeRecording());
+    std::erase_if(after, [&](const Heard& h) { return h.startMs < stoppedAt; });
+    std::erase_if(after, [](const Heard& h) { return h.name == "youwin.wav"; });
+    EXPECT_EQ(names(after), "") << "heard after the stall";
+}
+
+// A player whose main thread the audio library holds (a hung server: half a minute) takes no
+// more names: it ends itself, and a later sound is heard from a new player once the server works.
+TEST_F(RealAudio, AHungPlayerIsReplacedAndALaterSoundIsHeard) {
+    QTemporaryDir folder;
+    HungAudioServer hung;
+    hung.use();
+    SoundPlayer sound{QDir(folder.path())};
+    sound.play("deal.wav");
+    const pid_t first = playerFor(folder.path());
+    ASSERT_NE(first, 0);
+    QElapsedTimer since;
+    since.start();
+    server.use();
+    // Sounds as a round asks for them: each may start a player that reaches the working server.
+    QElapsedTimer asked;
+    const bool heard = QTest::qWaitFor(
+        [&] {
+            if (!asked.isValid() || asked.hasExpired(500)) {
+                sound.play("youwin.wav");
+                asked.start();
+            }
+            const std::vector<Heard> so = takeApart(server.recordedSoFar());
+            return !so.empty() && so.back().name == "youwin.wav";
+        },
+        20000);
+    EXPECT_TRUE(heard) << "no sound within 20 s";
+    // The player's bound, a restart interval, a start and the sound itself.
+    EXPECT_LT(since.elapsed(), 12000);
+    EXPECT_TRUE(hasEnded(first));
+}
+
+// A 4 GiB WAV file (sparse: it takes no room) with a valid header is silent, and the player
+// reads none of it: its peak memory stays where the game's own sounds leave it.
+TEST_F(RealAudio, AHugeWaveIsSilentAndThePlayersMemoryStaysBounded) {
+    QTemporaryDir folder;
+    {
+        QFile huge(folder.filePath("deal.wav"));
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        QDataStream out(&huge);
+        out.setByteOrder(QDataStream::LittleEndian);
+        out.writeRawData("RIFF", 4);
+        out << quint32(0xFFFFFFF0);
+        out.writeRawData("WAVEfmt ", 8);
+        out << quint32(16) << quint16(1) << quint16(1) << quint32(44100) << quint32(88200)
+            << quint16(2) << quint16(16);
+        out.writeRawData("data", 4);
+        out << quint32(0xFFFFFFC8);
+        huge.close();
+        ASSERT_TRUE(huge.resize(qint64(4) << 30));
+    }
+    const auto peakKiB = [](pid_t pid) {
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            return qint64(-1);
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("VmHWM:"))
+                return line.mid(6).trimmed().split(' ')[0].toLongLong();
+        return qint64(-1);
+    };
+    SoundPlayer sound{QDir(folder.path())};
+    sound.play("shuffle1.wav");
+    waitUntilEnded(server, 1);
+    const pid_t player = playerFor(folder.path());
+    ASSERT_NE(player, 0);
+    const qint64 normal = peakKiB(player);
+
+    sound.play("deal.wav");
+    sound.play("youwin.wav");
+    waitUntilLastHeard(server, "youwin.wav");
+    const qint64 peak = peakKiB(player);
+    std::cout << "player's peak: " << normal << " KiB after the game's own shuffle, " << peak
+              << " KiB after a 4 GiB deal.wav" << std::endl;
+    EXPECT_EQ(soundPlayersFor(folder.path()), QList<pid_t>{player}) << "the player died";
+    // The ceiling: at most one file of the largest size read and copied on top of the normal.
+    EXPECT_LT(peak, normal + 2 * MaximumSoundFileBytes / 1024);
+    EXPECT_EQ(names(takeApart(server.takeRecording())), "shuffle1.wav, youwin.wav");
+}
+
+// Folder names that are not valid text: the game started in a folder named with a Latin-1 byte
+// plays the player's own sound there (here the win sound, saved as the start-up shuffle), and the
+// game installed in such a folder finds its player and its own sounds.
+TEST_F(RealAudio, AnyFolderNameWorks) {
+    struct Case {
+        const char* what;
+        QByteArray start;   // the folder the game starts in
+        QByteArray install; // the folder the game is installed in; empty: the build's
+        const char* heard;
+    };
+    const Case cases[] = {
+        {"a start folder named caf\\xe9", "caf\xe9", {}, "youwin.wav"},
+        {"the game in a folder named app\\xff", "start", "app\xff", "shuffle1.wav"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Made by their bytes; the test reaches them through links of plain names.
+        QTemporaryDir temporary;
+        const QByteArray root = QFile::encodeName(temporary.path()) + '/';
+        ASSERT_EQ(::mkdir(root + c.start, 0700), 0);
+        ASSERT_EQ(::symlink(c.start.constData(), root + "start-link"), 0);
+        const QDir start(temporary.filePath("start-link"));
+        QFile::copy(QFile::decodeName(shippedSoundFolder() + "/youwin.wav"),
+                    start.filePath("shuffle1.wav"));
+        QString program = QCoreApplication::applicationDirPath() + "/blackjack";
+        if (!c.install.isEmpty()) {
+            ASSERT_EQ(::mkdir(root + c.install, 0700), 0);
+            ASSERT_EQ(::symlink(c.install.constData(), root + "install-link"), 0);
+            const QDir install(temporary.filePath("install-link"));
+            const QDir build(QCoreApplication::applicationDirPath());
+            for (const char* file : {"blackjack", "blackjack-sound"})
+                ASSERT_TRUE(QFile::copy(build.filePath(file), install.filePath(file)));
+            install.mkdir("sounds");
+            for (const QString& wav : QDir(build.filePath("sounds")).entryList({"*.wav"}))
+                QFile::copy(build.filePath("sounds/" + wav), install.filePath("sounds/" + wav));
+            QFile::remove(start.filePath("shuffle1.wav"));
+            program = install.filePath("blackjack");
+        }
+
+        const std::size_t before = soundsIn(server.recordedSoFar()).size();
+        QProcess game;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(server.environment());
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        game.setProcessEnvironment(environment);
+        game.setWorkingDirectory(start.path());
+        game.start(program, {});
+        ASSERT_TRUE(game.waitForStarted(10000));
+        waitUntilEnded(server, before + 1);
+        game.terminate();
+        EXPECT_TRUE(game.waitForFinished(10000));
+        const std::vector<Heard> heard = takeApart(server.recordedSoFar());
+        ASSERT_EQ(heard.size(), before + 1) << game.readAllStandardError().toStdString();
+        EXPECT_EQ(heard.back().name, c.heard);
+    }
 }

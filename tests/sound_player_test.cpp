@@ -9,10 +9,10 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
-#include <QMap>
 #include <QTest>
 #include <QWidget>
 
@@ -198,8 +198,8 @@ TEST(SoundPlayer, ThePlayerHoldsItsSocketAndTheGamesOutputsAndNothingElseOfTheGa
         const QString folder = QStringLiteral("/proc/%1/fd").arg(process);
         for (const QString& fd : QDir(folder).entryList(QDir::System | QDir::NoDotAndDotDot)) {
             char target[4096];
-            const ssize_t length = ::readlink(
-                QFile::encodeName(folder + u'/' + fd).constData(), target, sizeof target);
+            const ssize_t length = ::readlink(QFile::encodeName(folder + u'/' + fd).constData(),
+                                              target, sizeof target);
             if (length > 0)
                 found.insert(fd, QByteArray(target, length));
         }
@@ -210,7 +210,8 @@ TEST(SoundPlayer, ThePlayerHoldsItsSocketAndTheGamesOutputsAndNothingElseOfTheGa
     ASSERT_TRUE(players.contains(QStringLiteral("0")));
     EXPECT_TRUE(players[QStringLiteral("0")].startsWith("socket:"));
     for (const QString& fd : {QStringLiteral("1"), QStringLiteral("2")})
-        EXPECT_EQ(players.value(fd), games.value(fd)) << "standard output or error " << fd.toStdString();
+        EXPECT_EQ(players.value(fd), games.value(fd))
+            << "standard output or error " << fd.toStdString();
     for (auto it = players.begin(); it != players.end(); ++it) {
         // The kernel gives every eventfd and the like the same name.
         if (it.key().toInt() <= 2 || it.value().startsWith("anon_inode:"))

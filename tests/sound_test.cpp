@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -90,6 +91,9 @@ TEST(ReadWave, TakesUncompressedPcmAndRefusesAnythingElse) {
         {"9 channels", riff(format(1, 9, 44100, 8) + chunk("data", "abcdefghi")), false},
         {"compressed", riff(format(2, 1, 44100, 4) + chunk("data", "abcd")), false},
         {"24-bit", riff(format(1, 1, 44100, 24) + chunk("data", "abcdef")), false},
+        {"64-bit float", riff(format(3, 1, 44100, 64) + chunk("data", "abcdefgh")), false},
+        {"16-bit float", riff(format(3, 1, 44100, 16) + chunk("data", "abcd")), false},
+        {"12-bit", riff(format(1, 1, 44100, 12) + chunk("data", "abcd")), false},
         {"no channels", riff(format(1, 0, 44100, 16) + chunk("data", "abcd")), false},
         {"no data", riff(format(1, 1, 44100, 16)), false},
         {"empty data", riff(format(1, 1, 44100, 16) + chunk("data", "")), false},
@@ -160,6 +164,46 @@ TEST(SoundFiles, AreLookedForInTheCurrentFolderFirstThenAmongTheGamesOwnSounds) 
         EXPECT_EQ(locateSound(QFile::encodeName(current.path()), QFile::encodeName(shipped.path()),
                               "deal.wav"),
                   QFile::encodeName(expected));
+    }
+}
+
+// A sound file is read only when it is a regular file of at most the limit, and never waits:
+// whatever the folder holds, the player reads a few megabytes at most.
+TEST(SoundFiles, AreReadOnlyWhenSmallRegularFiles) {
+    QTemporaryDir folder;
+    const QDir dir(folder.path());
+    const auto path = [&](const char* name) { return QFile::encodeName(dir.filePath(name)); };
+    writeFile(dir.filePath("small.wav"), "RIFF and a little more");
+    QFile atLimit(dir.filePath("at-limit.wav")), overLimit(dir.filePath("over-limit.wav")),
+        huge(dir.filePath("huge.wav"));
+    for (auto [file, size] :
+         {std::pair{&atLimit, MaximumSoundFileBytes},
+          std::pair{&overLimit, MaximumSoundFileBytes + 1}, std::pair{&huge, qint64(4) << 30}}) {
+        ASSERT_TRUE(file->open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file->resize(size)); // sparse: no room taken
+        file->close();
+    }
+    ASSERT_EQ(::mkfifo(path("pipe.wav").constData(), 0600), 0);
+    dir.mkdir("folder.wav");
+    ASSERT_EQ(::symlink("small.wav", path("link.wav").constData()), 0);
+
+    struct Case {
+        const char* name;
+        qint64 bytes; // -1: not read
+    };
+    const Case cases[] = {
+        {"small.wav", 22},  {"at-limit.wav", MaximumSoundFileBytes},
+        {"link.wav", 22},   {"over-limit.wav", -1},
+        {"huge.wav", -1},   {"pipe.wav", -1}, // nobody writes: reading it would wait for ever
+        {"folder.wav", -1}, {"missing.wav", -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::optional<QByteArray> read = readSoundFile(path(c.name));
+        ASSERT_EQ(read.has_value(), c.bytes >= 0);
+        if (read) {
+            EXPECT_EQ(read->size(), c.bytes);
+        }
     }
 }
 

@@ -183,8 +183,7 @@ private:
             const auto left = *oldest + HungMs - Clock::now();
             if (left <= Clock::duration::zero())
                 ::_exit(3);
-            timeoutMs = static_cast<int>(
-                std::chrono::ceil<milliseconds>(left).count());
+            timeoutMs = static_cast<int>(std::chrono::ceil<milliseconds>(left).count());
         }
         pollfd game{STDIN_FILENO, POLLIN, 0};
         if (::poll(&game, 1, timeoutMs) <= 0)

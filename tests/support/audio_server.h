@@ -12,7 +12,11 @@
 #include <QTest>
 #include <QtEndian>
 
+#include <csignal>
 #include <optional>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 #include <vector>
 
 class AudioServer {
@@ -36,6 +40,7 @@ public:
     }
 
     ~AudioServer() {
+        resume();
         for (QProcess* process : {&m_recorder, &m_server}) {
             process->terminate();
             if (!process->waitForFinished(3000))
@@ -61,9 +66,14 @@ public:
             return "pulseaudio does not start: " + m_server.errorString();
         if (!waitFor([this] { return ask({"info"}).has_value(); }))
             return "pulseaudio does not answer:\n" + QString::fromUtf8(m_server.readAll());
+        use();
+        return {};
+    }
+
+    // Points this process's sound, and every sound player it starts from now on, at this server.
+    void use() const {
         for (const char* name : {"PULSE_SERVER", "PULSE_CLIENTCONFIG"})
             qputenv(name, m_env.value(name).toLocal8Bit());
-        return {};
     }
 
     // Everything a client needs to reach this server and no other.
@@ -74,6 +84,10 @@ public:
         const std::optional<QByteArray> streams = ask({"list", "short", "sink-inputs"});
         return streams && !streams->trimmed().isEmpty();
     }
+
+    // The server stops answering, as a stopped or starved one does, until resume().
+    void pause() { ::kill(static_cast<pid_t>(m_server.processId()), SIGSTOP); }
+    void resume() { ::kill(static_cast<pid_t>(m_server.processId()), SIGCONT); }
 
     // The server dies as a crashed one does, without a word to its clients.
     void kill() {
@@ -167,4 +181,37 @@ private:
     QProcessEnvironment m_env;
     QProcess m_server;
     QProcess m_recorder;
+};
+
+// An audio server that takes connections and never answers, as a hung one does: a client's audio
+// library waits half a minute for it.
+class HungAudioServer {
+public:
+    HungAudioServer() {
+        const QByteArray path = QFile::encodeName(m_dir.filePath(QStringLiteral("native")));
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::copy(path.begin(), path.end(), address.sun_path);
+        m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_listener, 16);
+        QFile config(m_dir.filePath(QStringLiteral("client.conf")));
+        if (config.open(QIODevice::WriteOnly))
+            config.write("autospawn = no\n");
+        m_env.insert(QStringLiteral("PULSE_SERVER"),
+                     QStringLiteral("unix:") + QFile::decodeName(path));
+        m_env.insert(QStringLiteral("PULSE_CLIENTCONFIG"), config.fileName());
+    }
+    ~HungAudioServer() { ::close(m_listener); }
+
+    // Points this process's sound, and every sound player it starts from now on, at this server.
+    void use() const {
+        for (const QString& name : m_env.keys())
+            qputenv(name.toLatin1().constData(), m_env.value(name).toLocal8Bit());
+    }
+
+private:
+    QTemporaryDir m_dir;
+    QProcessEnvironment m_env;
+    int m_listener = -1;
 };

@@ -660,6 +660,6 @@ TEST_F(RealAudio, AnyFolderNameWorks) {
         EXPECT_TRUE(game.waitForFinished(10000));
         const std::vector<Heard> heard = takeApart(server.recordedSoFar());
         ASSERT_EQ(heard.size(), before + 1) << game.readAllStandardError().toStdString();
-        EXPECT_EQ(heard.back().name, c.heard);
+        EXPECT_EQ(heard.back().name.toStdString(), c.heard);
     }
 }

@@ -149,9 +149,9 @@ TEST(SoundPlayer, AStoppedPlayerIsReplacedByOneNewPlayerAndNeverHoldsUpTheGame) 
 }
 
 // A player that dies (a crash, a kill, an audio server gone) is started again for a later sound,
-// never sooner than RestartMs after the last start, and the game reaps it: ten deaths leave no
+// never sooner than three seconds after the last start, and the game reaps it: ten deaths leave no
 // zombie behind. The test reaps nothing itself.
-TEST(SoundPlayer, ADeadPlayerIsStartedAgainAtMostEveryRestartMsAndReaped) {
+TEST(SoundPlayer, ADeadPlayerIsStartedAgainAtMostEveryThreeSecondsAndReaped) {
     IdlePlayer game;
     QList<pid_t> players{game.waitForPlayer()};
     ASSERT_NE(players[0], 0);
@@ -175,8 +175,10 @@ TEST(SoundPlayer, ADeadPlayerIsStartedAgainAtMostEveryRestartMsAndReaped) {
         players.append(next);
         starts.append(startedMs(next));
     }
+    // Three seconds, as the README says: a player that can't reach its server costs the game
+    // little. The kernel counts start times in 10 ms ticks.
     for (qsizetype i = 1; i < starts.size(); ++i)
-        EXPECT_GE(starts[i] - starts[i - 1], SoundPlayer::RestartMs - 10)
+        EXPECT_GE(starts[i] - starts[i - 1], 3000 - 10)
             << "player " << i << " started too soon after the one before";
     EXPECT_EQ(zombieChildren(), QList<pid_t>{}) << "dead players left unreaped";
 }

@@ -5,7 +5,8 @@
 //
 // Standard input is a packet socket from the game: each packet is a sound's bare name, looked up
 // in the folder CURRENT first (the game gives "."; the player starts in the game's folder), then
-// in SHIPPED, by default the "sounds" folder beside this program. Names are bytes throughout.
+// in SHIPPED (the game gives the "sounds" folder beside it; by default the one beside this
+// program). Names are bytes throughout.
 //
 // A sound plays on time or not at all: a name that can't be started soon after it arrived is
 // dropped, so that after a stall no burst of old sounds follows. The player ends as soon as the

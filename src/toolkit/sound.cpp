@@ -176,11 +176,10 @@ bool SoundPlayer::start() {
         if (!m_current.isEmpty())
             ::posix_spawn_file_actions_addchdir_np(&files, m_current.constData());
         char current[] = ".";
-        std::vector<char*> argv{const_cast<char*>(path.constData()), current};
-        if (!m_shipped.isEmpty())
-            argv.push_back(const_cast<char*>(m_shipped.constData()));
-        argv.push_back(nullptr);
-        failed = ::posix_spawn(&m_player, path.constData(), &files, nullptr, argv.data(), environ);
+        const QByteArray shipped = m_shipped.isEmpty() ? programFolder() + "/sounds" : m_shipped;
+        char* argv[] = {const_cast<char*>(path.constData()), current,
+                        const_cast<char*>(shipped.constData()), nullptr};
+        failed = ::posix_spawn(&m_player, path.constData(), &files, nullptr, argv, environ);
         ::posix_spawn_file_actions_destroy(&files);
         ::close(ends[1]);
         if (failed)

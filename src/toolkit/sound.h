@@ -59,7 +59,7 @@ private:
     void reap();
 
     QByteArray m_current; // empty: the game's own current folder
-    QByteArray m_shipped; // empty: the player's own
+    QByteArray m_shipped; // empty: the "sounds" folder beside the program
     std::unique_ptr<QObject> m_afterFirstFrame;
     bool m_ready = false;       // the first frame has had its chance: the player may start
     QStringList m_waiting;      // names asked for before then

@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QThread>
 
+#include <csignal>
 #include <xcb/xcb.h>
 
 // Waits until `ready` holds; false when it still does not after `ms`.
@@ -68,6 +69,9 @@ public:
             all.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent"));
         m_game.setProcessEnvironment(all);
         m_game.setWorkingDirectory(folder);
+        // QProcess ignores SIGPIPE in the test, and an ignored signal stays ignored across exec: a
+        // desktop's launcher hands the game the default.
+        m_game.setChildProcessModifier([] { ::signal(SIGPIPE, SIG_DFL); });
         m_game.start(program, {});
         if (!m_game.waitForStarted(10000))
             return QStringLiteral("the game does not start: ") + m_game.errorString();

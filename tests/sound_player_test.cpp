@@ -335,8 +335,10 @@ TEST(SoundPlayer, TheGamePlaysOnWhenASoundIsSentJustAfterItsPlayerDied) {
         second = players.size() == 1 && players[0] != first ? players[0] : 0;
         return second != 0 || !game.running();
     }));
-    EXPECT_TRUE(game.running()) << "the game ended with status " << game.process().exitCode()
-                                << ", signal " << game.process().exitStatus();
+    EXPECT_TRUE(game.running()) << (game.process().exitStatus() == QProcess::CrashExit
+                                        ? "the game was killed by signal "
+                                        : "the game ended with status ")
+                                << game.process().exitCode();
     EXPECT_NE(second, 0) << "no new player";
 }
 

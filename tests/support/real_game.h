@@ -82,7 +82,10 @@ public:
 
     QProcess& process() { return m_game; }
     pid_t pid() const { return static_cast<pid_t>(m_game.processId()); }
-    bool running() const { return m_game.state() == QProcess::Running; }
+    // Also between event loop runs, which is when QProcess learns of the end.
+    bool running() {
+        return m_game.state() == QProcess::Running && !m_game.waitForFinished(0);
+    }
 
     void click(int x, int y) const {
         xdotool({"mousemove", "--window", QString::number(m_window), QString::number(x),

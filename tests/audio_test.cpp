@@ -487,10 +487,15 @@ TEST_F(RealAudio, EachSampleFormatIsHeardForItsOwnLength) {
     }
 }
 
-// The audio server stops for five seconds while twenty cards are dealt, 150 ms apart: once it is
-// back, no burst of old sounds. Only sounds asked for within the player's bound may still be
-// heard, and none is here (the last was asked for two seconds before); the next sound is heard.
-TEST_F(RealAudio, AfterAStalledServerNoOldSoundIsHeard) {
+// The audio server stops while cards are dealt, 150 ms apart: once it is back, no burst of old
+// sounds. Only sounds asked for within the player's bound (200 ms) may still be heard, and none
+// is here: the last was asked for well before the server came back. The next sound is heard.
+// Stopped for five seconds, twenty cards: the player is held past its bound and replaced; for one
+// second, six cards: the player lives on and drops what has come too late.
+class RealAudioStall : public RealAudio, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RealAudioStall, NoOldSoundIsHeardAfterwards) {
+    const int stallMs = GetParam();
     QTemporaryDir folder;
     SoundPlayer sound{QDir(folder.path())};
     sound.play("shuffle1.wav");
@@ -501,11 +506,11 @@ TEST_F(RealAudio, AfterAStalledServerNoOldSoundIsHeard) {
     QElapsedTimer stopped;
     stopped.start();
     server.pause();
-    for (int card = 0; card < 20; ++card) {
+    for (int card = 0; card < (stallMs - 400) / 150 + 1; ++card) {
         sound.play("deal.wav");
         QTest::qWait(150);
     }
-    QTest::qWait(static_cast<int>(std::max<qint64>(0, 5000 - stopped.elapsed())));
+    QTest::qWait(static_cast<int>(std::max<qint64>(0, stallMs - stopped.elapsed())));
     server.resume();
     // A moment for anything held to come out, then the table's next sound, asked for again
     // until it is heard (a replaced player may wait for its restart).
@@ -528,6 +533,9 @@ TEST_F(RealAudio, AfterAStalledServerNoOldSoundIsHeard) {
     std::erase_if(after, [](const Heard& h) { return h.name == "youwin.wav"; });
     EXPECT_EQ(names(after), "") << "heard after the stall";
 }
+
+INSTANTIATE_TEST_SUITE_P(Server, RealAudioStall, ::testing::Values(1000, 5000),
+                         [](const auto& info) { return std::to_string(info.param) + "ms"; });
 
 // A player whose main thread the audio library holds (a hung server: half a minute) takes no
 // more names: it ends itself, and a later sound is heard from a new player once the server works.

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <csignal>
@@ -487,22 +488,38 @@ TEST_F(RealAudio, EachSampleFormatIsHeardForItsOwnLength) {
     }
 }
 
+// The loudest 5 ms of a recording from `from` to `to`, as a root mean square.
+float loudest(const std::vector<float>& samples, std::size_t from, std::size_t to) {
+    constexpr std::size_t Frame = RecordRate / 200;
+    float loudest = 0;
+    for (std::size_t at = from; at + Frame <= to; at += Frame) {
+        double sum = 0;
+        for (std::size_t i = at; i < at + Frame; ++i)
+            sum += samples[i] * samples[i];
+        loudest = std::max(loudest, static_cast<float>(std::sqrt(sum / Frame)));
+    }
+    return loudest;
+}
+
 // The audio server stops while cards are dealt, 150 ms apart: once it is back, no burst of old
-// sounds. Only sounds asked for within the player's bound (200 ms) may still be heard, and none
-// is here: the last was asked for well before the server came back. The next sound is heard.
-// Stopped for five seconds, twenty cards: the player is held past its bound and replaced; for one
-// second, six cards: the player lives on and drops what has come too late.
+// sounds. Stopped for one and a half seconds, nine cards: the player lives on, cuts the sound held
+// in the stall and drops what came too late: nothing old is heard. Stopped for five seconds,
+// twenty cards: the player is held past its bound and replaced; the new player may still let one
+// card through as the server comes back, never more (a burst sounds as one, but louder). The
+// next sound is heard.
 class RealAudioStall : public RealAudio, public ::testing::WithParamInterface<int> {};
 
-TEST_P(RealAudioStall, NoOldSoundIsHeardAfterwards) {
+TEST_P(RealAudioStall, NoBurstOfOldSoundsAfterwards) {
     const int stallMs = GetParam();
     QTemporaryDir folder;
     SoundPlayer sound{QDir(folder.path())};
-    sound.play("shuffle1.wav");
+    sound.play("deal.wav");
     waitUntilEnded(server, 1);
     ASSERT_NE(playerFor(folder.path()), 0);
+    const std::vector<float> before = server.recordedSoFar();
+    const float oneCard = loudest(before, 0, before.size());
 
-    const qint64 stoppedAt = server.recordedSoFar().size() * 1000 / RecordRate;
+    const qint64 stoppedAt = before.size() * 1000 / RecordRate;
     QElapsedTimer stopped;
     stopped.start();
     server.pause();
@@ -528,13 +545,23 @@ TEST_P(RealAudioStall, NoOldSoundIsHeardAfterwards) {
         30000);
     ASSERT_TRUE(heard);
     waitUntilLastHeard(server, "youwin.wav", stoppedAt);
-    std::vector<Heard> after = takeApart(server.takeRecording());
+    const std::vector<float> recording = server.takeRecording();
+    std::vector<Heard> after = takeApart(recording);
     std::erase_if(after, [&](const Heard& h) { return h.startMs < stoppedAt; });
     std::erase_if(after, [](const Heard& h) { return h.name == "youwin.wav"; });
-    EXPECT_EQ(names(after), "") << "heard after the stall";
+    EXPECT_LE(after.size(), stallMs > 2000 ? 1u : 0u) << "heard after the stall: " << names(after);
+    const auto runs = soundsIn(recording);
+    for (const auto& [from, to] : runs) {
+        const qint64 ms = static_cast<qint64>(from * 1000 / RecordRate);
+        const auto it = std::find_if(after.begin(), after.end(),
+                                     [&](const Heard& h) { return h.startMs == ms; });
+        if (it != after.end()) {
+            EXPECT_LT(loudest(recording, from, to), 1.5f * oneCard) << "a burst at " << ms << " ms";
+        }
+    }
 }
 
-INSTANTIATE_TEST_SUITE_P(Server, RealAudioStall, ::testing::Values(1000, 5000),
+INSTANTIATE_TEST_SUITE_P(Server, RealAudioStall, ::testing::Values(1500, 5000),
                          [](const auto& info) { return std::to_string(info.param) + "ms"; });
 
 // A player whose main thread the audio library holds (a hung server: half a minute) takes no
@@ -669,5 +696,7 @@ TEST_F(RealAudio, AnyFolderNameWorks) {
         const std::vector<Heard> heard = takeApart(server.recordedSoFar());
         ASSERT_EQ(heard.size(), before + 1) << game.readAllStandardError().toStdString();
         EXPECT_EQ(heard.back().name.toStdString(), c.heard);
+        // QTemporaryDir removes by text, which misses such names: rm goes by bytes.
+        QProcess::execute("rm", {"-rf", temporary.path()});
     }
 }

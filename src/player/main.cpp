@@ -23,6 +23,7 @@
 #include <QMediaDevices>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -41,9 +42,15 @@ using std::chrono::milliseconds;
 // A sound that can't start within this of its name's arrival no longer goes with what the table
 // shows: it is dropped.
 constexpr milliseconds OnTimeMs{200};
+// A sound whose stream took this long to open was held by a stalled server: it is cut. Shorter
+// than that, it is a busy machine's, and plays.
+constexpr milliseconds LateStartMs{1000};
 // A main thread that has not taken a waiting name within this is held by the audio library (a
-// stalled or lost server); the player ends, and the game starts a fresh one.
+// stalled or lost server); the player ends, and the game starts a fresh one. The game gives a
+// player whose socket stays full as long (SoundPlayer::HungMs) up as stopped or hung.
 constexpr milliseconds HungMs{2000};
+// The same while the player first reaches its server, which a busy machine makes slow.
+constexpr milliseconds ConnectingMs{5000};
 // The most names kept waiting: the table never asks for this many within OnTimeMs.
 constexpr std::size_t MaximumWaiting = 8;
 // The most sounds playing at once (the table overlaps three at most): with MaximumSoundFileBytes
@@ -61,6 +68,8 @@ public:
     // True when the list was empty: the main thread is to be woken.
     bool put(Arrival arrival) {
         const std::lock_guard lock(m_mutex);
+        if (m_names.empty())
+            m_since = arrival.at;
         if (m_names.size() == MaximumWaiting)
             m_names.pop_front();
         m_names.push_back(std::move(arrival));
@@ -72,15 +81,20 @@ public:
         return std::exchange(m_names, {});
     }
 
-    // When the name that has waited longest arrived, if any waits.
-    std::optional<Clock::time_point> oldest() {
+    // Since when names have waited without the main thread taking any, if any wait. Names
+    // dropped for newer ones count too.
+    std::optional<Clock::time_point> waitingSince() {
         const std::lock_guard lock(m_mutex);
-        return m_names.empty() ? std::nullopt : std::optional(m_names.front().at);
+        return m_names.empty() ? std::nullopt : std::optional(m_since);
     }
+
+    // Whether the main thread has reached the audio server and takes names.
+    std::atomic<bool> taking = false;
 
 private:
     std::mutex m_mutex;
     std::deque<Arrival> m_names;
+    Clock::time_point m_since;
 };
 
 // Plays each sound on a sink of its own, so that sounds may overlap.
@@ -89,15 +103,17 @@ public:
     Output(Waiting& waiting, QByteArray current, QByteArray shipped)
         : m_waiting(waiting), m_current(std::move(current)), m_shipped(std::move(shipped)) {}
 
-    // Reaches the audio server before any name is taken, so that its first sound does not pay for
-    // that: what came meanwhile counts from now, but only the newest name, the one that still
-    // goes with the table.
+    // Reaches the audio server before any name is taken. Of what came meanwhile only the newest
+    // name may still go with the table: it plays if the server answered soon enough for it to
+    // start within LateStartMs (the start-up shuffle comes now, and a busy machine's server is
+    // slow to answer; a stalled one answers too late).
     void connectToServer() {
         (void)QMediaDevices::defaultAudioOutput();
         std::deque<Arrival> names = m_waiting.takeAll();
         m_ready = true;
+        m_waiting.taking = true;
         if (!names.empty())
-            play(names.back().name, Clock::now());
+            play(names.back().name, names.back().at);
     }
 
     void takeWaiting() {
@@ -110,7 +126,7 @@ public:
 
 private:
     void play(const QByteArray& name, Clock::time_point arrived) {
-        if (m_playing >= MaximumPlaying)
+        if (m_playing >= MaximumPlaying || Clock::now() - arrived > LateStartMs)
             return;
         const QByteArray path = locateSound(m_current, m_shipped, name);
         if (path.isEmpty())
@@ -151,9 +167,17 @@ private:
         if (sink->state() == QAudio::StoppedState) {
             giveUpOnError(sink);
             sink->deleteLater();
-        } else if (Clock::now() - arrived > OnTimeMs) {
-            // The server took too long to open the stream: the sound would come late.
+        } else if (Clock::now() - arrived > LateStartMs) {
+            // The server held the stream's opening: the sound would come late.
             sink->reset();
+        } else {
+            // A stopped server lets the stream open and plays it when it comes back: a sound
+            // that has not begun by then is cut.
+            const auto left = std::chrono::ceil<milliseconds>(arrived + LateStartMs - Clock::now());
+            QTimer::singleShot(static_cast<int>(left.count()), sink, [sink] {
+                if (sink->processedUSecs() == 0)
+                    sink->reset();
+            });
         }
     }
 
@@ -180,8 +204,8 @@ private:
 [[noreturn]] void readNames(Waiting* waiting, Output* output) {
     for (;;) {
         int timeoutMs = -1;
-        if (const std::optional<Clock::time_point> oldest = waiting->oldest()) {
-            const auto left = *oldest + HungMs - Clock::now();
+        if (const std::optional<Clock::time_point> since = waiting->waitingSince()) {
+            const auto left = *since + (waiting->taking ? HungMs : ConnectingMs) - Clock::now();
             if (left <= Clock::duration::zero())
                 ::_exit(3);
             timeoutMs = static_cast<int>(std::chrono::ceil<milliseconds>(left).count());

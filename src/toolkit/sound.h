@@ -49,7 +49,7 @@ public:
     static constexpr int RestartMs = 3000;
     // How long a socket may stay full before its player counts as stopped or hung: a player that
     // can play takes each name at once, and one whose audio library has held it this long ends
-    // itself.
+    // itself (the player's own bound, in src/player/main.cpp).
     static constexpr int HungMs = 2000;
 
 private:

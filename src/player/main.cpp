@@ -170,6 +170,14 @@ private:
         } else if (Clock::now() - arrived > LateStartMs) {
             // The server held the stream's opening: the sound would come late.
             sink->reset();
+        } else {
+            // A stopped server lets the stream open and plays it when it comes back: a sound
+            // that has not begun by then is cut.
+            const auto left = std::chrono::ceil<milliseconds>(arrived + LateStartMs - Clock::now());
+            QTimer::singleShot(static_cast<int>(left.count()), sink, [sink] {
+                if (sink->processedUSecs() == 0)
+                    sink->reset();
+            });
         }
     }
 

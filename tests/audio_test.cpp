@@ -517,7 +517,12 @@ TEST_P(RealAudioStall, NoBurstOfOldSoundsAfterwards) {
     waitUntilEnded(server, 1);
     ASSERT_NE(playerFor(folder.path()), 0);
     const std::vector<float> before = server.recordedSoFar();
-    const float oneCard = loudest(before, 0, before.size());
+    // One card as loud as the file makes it (the recording of a fresh sink's first sound is not).
+    const Wave card = shippedSound("deal.wav");
+    std::vector<float> cardSamples;
+    for (qsizetype at = 0; at + 1 < card.samples.size(); at += 2)
+        cardSamples.push_back(qFromLittleEndian<qint16>(card.samples.constData() + at) / 32768.0f);
+    const float oneCard = loudest(cardSamples, 0, cardSamples.size());
 
     const qint64 stoppedAt = before.size() * 1000 / RecordRate;
     QElapsedTimer stopped;

@@ -527,7 +527,7 @@ TEST_P(RealAudioStall, NoBurstOfOldSoundsAfterwards) {
     const qint64 stoppedAt = before.size() * 1000 / RecordRate;
     QElapsedTimer stopped;
     stopped.start();
-    server.pause();
+    ASSERT_TRUE(server.pause()) << "the audio server did not stop";
     for (int card = 0; card < (stallMs - 400) / 150 + 1; ++card) {
         sound.play("deal.wav");
         QTest::qWait(150);

@@ -42,8 +42,9 @@ using std::chrono::milliseconds;
 // A sound that can't start within this of its name's arrival no longer goes with what the table
 // shows: it is dropped.
 constexpr milliseconds OnTimeMs{200};
-// A sound whose stream took this long to open was held by a stalled server: it is cut. Shorter
-// than that, it is a busy machine's, and plays.
+// A sound that has not begun this long after its name's arrival was held by a stalled server: it
+// is cut. Later than OnTimeMs but sooner than this, its stream was slow to open on a busy
+// machine, and it plays.
 constexpr milliseconds LateStartMs{1000};
 // A main thread that has not taken a waiting name within this is held by the audio library (a
 // stalled or lost server); the player ends, and the game starts a fresh one. The game gives a

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QtEndian>
 
 #include <csignal>
@@ -86,7 +87,24 @@ public:
     }
 
     // The server stops answering, as a stopped or starved one does, until resume().
-    void pause() { ::kill(static_cast<pid_t>(m_server.processId()), SIGSTOP); }
+    // True once the server has stopped.
+    bool pause() {
+        const pid_t server = static_cast<pid_t>(m_server.processId());
+        if (server <= 0 || ::kill(server, SIGSTOP) != 0)
+            return false;
+        QElapsedTimer waited;
+        waited.start();
+        while (waited.elapsed() < 2000) {
+            QFile status(QStringLiteral("/proc/%1/stat").arg(server));
+            if (status.open(QIODevice::ReadOnly)) {
+                const QByteArray stat = status.readAll();
+                if (stat.mid(stat.lastIndexOf(')') + 2, 1) == "T")
+                    return true;
+            }
+            QThread::msleep(5);
+        }
+        return false;
+    }
     void resume() { ::kill(static_cast<pid_t>(m_server.processId()), SIGCONT); }
 
     // The server dies as a crashed one does, without a word to its clients.

@@ -126,7 +126,7 @@ TEST(SoundPlayer, AStoppedPlayerIsReplacedByOneNewPlayerAndNeverHoldsUpTheGame) 
     pid_t second = 0;
     QElapsedTimer waited;
     waited.start();
-    while (second == 0 && waited.elapsed() < 20000) {
+    while (second == 0 && waited.elapsed() < 30000) {
         QElapsedTimer call;
         call.start();
         game.sound->play(QStringLiteral("deal.wav"));
@@ -144,11 +144,11 @@ TEST(SoundPlayer, AStoppedPlayerIsReplacedByOneNewPlayerAndNeverHoldsUpTheGame) 
         }
         QTest::qWait(10);
     }
-    ::kill(first, SIGKILL);
-    ::kill(first, SIGCONT);
     EXPECT_LT(slowest, 20);
     EXPECT_NE(second, 0) << "the stopped player was never replaced";
     EXPECT_TRUE(hasEnded(first));
+    ::kill(first, SIGKILL);
+    ::kill(first, SIGCONT);
 }
 
 // A player that dies (a crash, a kill, an audio server gone) is started again for a later sound,

@@ -702,8 +702,8 @@ TEST(CashFile, FailedSyncOrCloseKeepsTheOldFileAndTellsThePlayer) {
             Form1& form = table.open();
             form.show();
             form.Label10->setCaption("50");
-            if (c.readOnlyFolder)
-                setMode(table.folder.path(), 0555);
+            // The player's own folder, or one he can't add files to.
+            setMode(table.folder.path(), c.readOnlyFolder ? 0555 : 0777);
             StderrCapture standardError;
             {
                 AsOrdinaryUser user;

@@ -15,7 +15,9 @@
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <fcntl.h>
 #include <iterator>
 #include <limits>
 #include <linux/filter.h>
@@ -125,18 +127,39 @@ QByteArray readStart(const QString& path, qint64 length = CashFileReadLimit) {
 // Tens of gigabytes behind the two lines, as a sparse file: nothing but its length on the disk.
 constexpr qint64 HugeFile = qint64(30) << 30;
 
-// From here on every sync of the process fails, as it does on a network folder whose quota ran
-// out: the written bytes never reached the server. Nothing can undo it, so only a child process
-// may call it. False where the system can't filter system calls.
-bool failEverySync() {
-    sock_filter filter[] = {
+// The system call that fails with EIO from a moment on, as on a network folder whose quota ran
+// out: the written bytes never reached the server. A network or FUSE folder that uploads only
+// at close says so at the close.
+enum class Failing { Sync, Close };
+
+// From here on every sync of the process fails, or every close of a file opened from here on
+// (its descriptor then stays open). Nothing can undo it, so only a child process may call it.
+// False where the system can't filter system calls.
+bool failFromHereOn(Failing call) {
+    const int firstNew = ::open("/dev/null", O_RDONLY | O_CLOEXEC); // the lowest free descriptor
+    if (firstNew < 0)
+        return false;
+    ::close(firstNew);
+    constexpr auto Fail = SECCOMP_RET_ERRNO | EIO;
+    sock_filter syncs[] = {
         BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fsync, 1, 0),
         BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_fdatasync, 0, 1),
-        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+        BPF_STMT(BPF_RET | BPF_K, Fail),
         BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
     };
-    const sock_fprog program{static_cast<unsigned short>(std::size(filter)), filter};
+    sock_filter closes[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_close, 0, 3),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, args[0])),
+        BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, static_cast<unsigned>(firstNew), 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, Fail),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog program =
+        call == Failing::Sync
+            ? sock_fprog{static_cast<unsigned short>(std::size(syncs)), syncs}
+            : sock_fprog{static_cast<unsigned short>(std::size(closes)), closes};
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
            ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program) == 0;
 }
@@ -148,13 +171,22 @@ template <typename Steps> void inChildProcess(Steps steps) {
     const pid_t child = ::fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
+        // Only what the child adds counts: an earlier case's failure is the parent's to report.
+        const testing::TestResult& result =
+            *testing::UnitTest::GetInstance()->current_test_info()->result();
+        const int before = result.total_part_count();
         try {
             steps();
         } catch (const std::exception& e) {
             ADD_FAILURE() << "exception: " << e.what();
         }
+        bool failed = false, skipped = false;
+        for (int i = before; i < result.total_part_count(); ++i) {
+            failed = failed || result.GetTestPartResult(i).failed();
+            skipped = skipped || result.GetTestPartResult(i).skipped();
+        }
         std::fflush(nullptr);
-        ::_exit(::testing::Test::HasFailure() ? 1 : ::testing::Test::IsSkipped() ? 2 : 0);
+        ::_exit(failed ? 1 : skipped ? 2 : 0);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -573,6 +605,10 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
         EXPECT_EQ(lines[1], (c.danish ? "Fil: " : "File: ") + table.cashPath());
         EXPECT_TRUE(lines[2].startsWith(c.danish ? QString::fromUtf8("Årsag: ") : "Reason: "));
         EXPECT_GT(lines[2].size(), 8) << "the reason is given";
+        if (c.block == Block::NoFileInReadOnlyFolder) {
+            EXPECT_EQ(lines[2].section(u' ', 1), QString::fromLocal8Bit(std::strerror(EACCES)))
+                << "the folder can't take the file: the reason names that, not a missing file";
+        }
         EXPECT_TRUE(complaints[0].endsWith(lines[2].section(u' ', 1)))
             << "the same reason on standard error";
         EXPECT_EQ(box.buttons, MessageBox::Buttons::Ok);
@@ -637,18 +673,23 @@ TEST(CashFile, LinkThePlayerMayFollowIsReadAndWrittenThrough) {
     }
 }
 
-// A sync that fails (a network folder whose quota ran out) is a failed save, wherever the file
-// is written: the old file is put back, bytes and length, and the player is told. The new cash
-// is shorter, so the file has been cut when the sync fails.
-TEST(CashFile, FailedSyncKeepsTheOldFileAndTellsThePlayer) {
+// A sync or a close that fails (a network folder whose quota ran out, or one that uploads at
+// close) is a failed save, wherever the file is written: the player is told why, and the old file
+// is put back, bytes and length, where it still can be. The new cash is shorter, so the file has
+// been cut when the sync fails. A close that fails on the file written over in place comes too
+// late to put anything back.
+TEST(CashFile, FailedSyncOrCloseKeepsTheOldFileAndTellsThePlayer) {
     const struct {
+        Failing call;
         bool readOnlyFolder;
         qint64 fileSize;
         const char* what;
     } cases[] = {
-        {false, 12, "a new file to replace the old one"},
-        {true, 12, "written over in place"},
-        {true, HugeFile, "written over in place, a file of 30 GB"},
+        {Failing::Sync, false, 12, "sync: a new file to replace the old one"},
+        {Failing::Sync, true, 12, "sync: written over in place"},
+        {Failing::Sync, true, HugeFile, "sync: written over in place, a file of 30 GB"},
+        {Failing::Close, false, 12, "close: a new file to replace the old one"},
+        {Failing::Close, true, 12, "close: written over in place"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -661,26 +702,33 @@ TEST(CashFile, FailedSyncKeepsTheOldFileAndTellsThePlayer) {
             Form1& form = table.open();
             form.show();
             form.Label10->setCaption("50");
-            if (c.readOnlyFolder)
-                setMode(table.folder.path(), 0555);
+            // The player's own folder, or one he can't add files to.
+            setMode(table.folder.path(), c.readOnlyFolder ? 0555 : 0777);
             StderrCapture standardError;
             {
                 AsOrdinaryUser user;
                 if (!user.works())
                     GTEST_SKIP() << "root can't check files as an ordinary user here";
-                if (!failEverySync())
+                if (!failFromHereOn(c.call))
                     GTEST_SKIP() << "system calls can't be made to fail here";
                 form.close();
             }
             const QStringList complaints = standardError.complaints();
             setMode(table.folder.path(), 0700);
-            EXPECT_EQ(QFileInfo(table.cashPath()).size(), c.fileSize);
-            EXPECT_EQ(readStart(table.cashPath(), saved.size()), saved);
+            const bool putBack = c.call == Failing::Sync || !c.readOnlyFolder;
+            if (putBack) {
+                EXPECT_EQ(QFileInfo(table.cashPath()).size(), c.fileSize);
+                EXPECT_EQ(readStart(table.cashPath(), saved.size()), saved);
+            }
             EXPECT_EQ(folderEntries(table), QStringList{"BlackJack.cash"});
+            const QString reason = QString::fromLocal8Bit(std::strerror(EIO));
             ASSERT_EQ(complaints.size(), 1);
             EXPECT_TRUE(complaints[0].contains(table.cashPath())) << complaints[0].toStdString();
+            EXPECT_TRUE(complaints[0].endsWith(reason)) << complaints[0].toStdString();
             ASSERT_EQ(table.dialogs.shown.size(), 1u);
             EXPECT_TRUE(table.dialogs.shown[0].text.contains(table.cashPath()));
+            EXPECT_TRUE(table.dialogs.shown[0].text.endsWith(reason))
+                << table.dialogs.shown[0].text.toStdString();
         });
     }
 }

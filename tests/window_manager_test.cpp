@@ -3,6 +3,7 @@
 // blue buttons) so that a title's text can be told from the rest of its title bar, and no
 // animation: a window restored from its minimised state is at once where clicks find it.
 
+#include "support/audio_server.h"
 #include "support/sound_players.h"
 #include "support/xcb_atom.h"
 
@@ -20,9 +21,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
+#include <unistd.h>
 
 #include <xcb/xcb.h>
 
@@ -38,6 +42,10 @@ const char* const OpenboxConfig = R"(<?xml version="1.0" encoding="UTF-8"?>
     <animateIconify>no</animateIconify>
   </theme>
   <desktops><number>1</number></desktops>
+  <applications>
+    <!-- A launcher's "start minimised": the game started as -name blackjack-minimised. -->
+    <application name="blackjack-minimised"><iconic>yes</iconic></application>
+  </applications>
 </openbox_config>
 )";
 
@@ -247,6 +255,12 @@ public:
     }
 
     QString display() const { return m_env.value(QStringLiteral("DISPLAY")); }
+
+    // Programs started from here on play into that audio server.
+    void playInto(const AudioServer& audio) {
+        for (const char* name : {"PULSE_SERVER", "PULSE_CLIENTCONFIG"})
+            m_env.insert(QString::fromLatin1(name), audio.environment().value(name));
+    }
 
     QProcess& lastStarted() { return *m_processes.back(); }
 
@@ -542,6 +556,53 @@ TEST(WindowManager, CashIsSavedWhenTheDisplayGoesAway) {
     ASSERT_TRUE(cash.open(QIODevice::ReadOnly));
     EXPECT_EQ(cash.readAll(), QByteArray("700\r\n250\r\n"));
     EXPECT_TRUE(noSoundPlayerFor(folder.path(), 2000)) << "a sound player outlived the game";
+}
+
+// A game that starts minimised (some launchers and session restores start it so) gets no first
+// frame until it is restored: its sound player starts a second after the start-up shuffle is
+// asked for all the same, and the shuffle is heard while the window is still minimised.
+TEST(WindowManager, AGameStartedMinimisedPlaysItsStartUpShuffle) {
+    if (!toolsPresent())
+        return;
+    AudioServer audio;
+    QString failed = audio.start();
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+    failed = audio.startRecording();
+    ASSERT_TRUE(failed.isEmpty()) << failed.toStdString();
+    Desktop desktop;
+    const QString notStarted = desktop.start();
+    ASSERT_TRUE(notStarted.isEmpty()) << notStarted.toStdString();
+    desktop.playInto(audio);
+
+    QTemporaryDir folder;
+    QProcess& game = desktop.spawn(QStringLiteral(GAME_PROGRAM),
+                                   {QStringLiteral("-name"), QStringLiteral("blackjack-minimised")},
+                                   folder.path());
+    ASSERT_TRUE(game.waitForStarted(10000));
+    qulonglong table = 0;
+    ASSERT_TRUE(waitFor([&] {
+        table =
+            desktop
+                .run(QStringLiteral("xdotool"), {"search", "--classname", "^blackjack-minimised$"})
+                .split(u'\n', Qt::SkipEmptyParts)
+                .value(0)
+                .toULongLong();
+        return table && desktop.minimised(table);
+    })) << "the window manager didn't start the game minimised";
+    QElapsedTimer sinceMinimised;
+    sinceMinimised.start();
+
+    ASSERT_TRUE(waitFor([&] { return !soundPlayersFor(folder.path()).isEmpty(); }))
+        << "no sound player started while the window was minimised";
+    // Counted from the window being there, as the game's own start is slow on a busy machine; a
+    // second after the shuffle was asked for, with room for a busy machine's late timer.
+    EXPECT_LT(sinceMinimised.elapsed(), 2000) << "the sound player started late";
+
+    EXPECT_TRUE(waitFor([&] {
+        const std::vector<float> heard = audio.recordedSoFar();
+        return std::any_of(heard.begin(), heard.end(), [](float s) { return std::abs(s) > 0.05f; });
+    })) << "the start-up shuffle was never heard";
+    EXPECT_TRUE(desktop.minimised(table)) << "the window came up by itself";
 }
 
 } // namespace

@@ -106,8 +106,11 @@ int main(int argc, char* argv[]) {
     closeOnTerminate(form);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, [&form] { form.Form_Unload(); });
     form.show();
-    // Exit handlers run newest first: registered once the window and what it loads are up, the
-    // save runs ahead of the toolkit's own handlers.
+    // Exit handlers run newest first. Registered here, the save runs after every handler the
+    // toolkit adds while the event loop runs (about twenty: font caches, FreeType faces, logging
+    // categories), which at display loss have all run by then, and before those registered at
+    // start-up, which then never run. The save reads a label's text and makes plain system calls:
+    // it must stay clear of anything those later handlers tear down.
     openWindow = &form;
     on_exit(saveOnExit, nullptr);
     leave(QApplication::exec());

@@ -510,15 +510,15 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
          "write cut short, writable file in a read-only folder, in Danish"},
         {Block::ReplaceRefused, false, "another user's file in a shared folder"},
         {Block::PlantedLink, true, "another user's link in a shared folder, in Danish"},
-        {Block::PlantedLinkInChain, false, "the player's link to another user's in a shared folder"},
+        {Block::PlantedLinkInChain, false,
+         "the player's link to another user's in a shared folder"},
         {Block::LinkToAPipe, false, "the player's link to a named pipe"},
     };
     QStringList notRun;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         // Only root can make a file another user's; the player is then "nobody".
-        const bool planted =
-            c.block == Block::PlantedLink || c.block == Block::PlantedLinkInChain;
+        const bool planted = c.block == Block::PlantedLink || c.block == Block::PlantedLinkInChain;
         if ((c.block == Block::ReplaceRefused || planted || c.block == Block::LinkToAPipe) &&
             ::geteuid() != 0) {
             notRun.append(c.what);
@@ -724,9 +724,8 @@ TEST(CashFile, LinkComingAndGoingWhileSavingIsNeverWrittenThrough) {
         ::waitpid(other, nullptr, 0);
     };
     struct stat entry {};
-    const bool linkSeen = waitFor([&] {
-        return ::lstat(link.constData(), &entry) == 0 && S_ISLNK(entry.st_mode);
-    });
+    const bool linkSeen =
+        waitFor([&] { return ::lstat(link.constData(), &entry) == 0 && S_ISLNK(entry.st_mode); });
     if (!linkSeen) {
         stopOther();
         FAIL() << "the other user's link never showed";

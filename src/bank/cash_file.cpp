@@ -291,7 +291,8 @@ QString writeInPlace(int fd, const QByteArray& bytes) {
 // A name for the new file beside the old one that no one else uses: the old name and six
 // random letters.
 QByteArray newFileName(const QByteArray& name) {
-    static constexpr char Letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    static constexpr char Letters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     unsigned char random[6] = {};
     [[maybe_unused]] auto got = ::getrandom(random, sizeof random, GRND_NONBLOCK);
     QByteArray result = name + '.';
@@ -322,10 +323,11 @@ QString replaceFile(const Place& place, const QByteArray& bytes, bool& cannotCre
     }
     // The old file's permissions go to the new one; synced, so the new cash is on the disk
     // before the old one's name is given to it.
-    const bool written = writeStart(file.get(), bytes) &&
-                         (!place.exists || ::fchmod(file.get(), place.entry.st_mode & 0777) == 0) &&
-                         ::fsync(file.get()) == 0 && file.close() &&
-                         ::renameat(folder, temporary.constData(), folder, place.name.constData()) == 0;
+    const bool written =
+        writeStart(file.get(), bytes) &&
+        (!place.exists || ::fchmod(file.get(), place.entry.st_mode & 0777) == 0) &&
+        ::fsync(file.get()) == 0 && file.close() &&
+        ::renameat(folder, temporary.constData(), folder, place.name.constData()) == 0;
     if (written)
         return {};
     const QString reason = systemError(errno);
@@ -390,9 +392,9 @@ QString Form1::CashFilePath() const {
 }
 
 void Form1::WriteCashFile() {
-    m_saveFailure = saveCashFile(m_services.cashFolder.name,
-                                 formatCashFile(Label10->caption(), LoanDebt))
-                        .simplified();
+    m_saveFailure =
+        saveCashFile(m_services.cashFolder.name, formatCashFile(Label10->caption(), LoanDebt))
+            .simplified();
     // A standard error nobody reads any more loses the line, nothing else.
     if (!m_saveFailure.isEmpty())
         std::fprintf(stderr, "Black Jack: the cash could not be saved to %s: %s\n",

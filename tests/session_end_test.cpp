@@ -375,8 +375,12 @@ TEST(SessionEnd, NothingALauncherHandsOverLosesTheCash) {
         EXPECT_TRUE(waitFor([&] { return catchesSignals(pid, {SIGTERM}) || hasEnded(pid); }));
         if (c.handOver == HandOver::StandardFilesClosed) {
             qint64 player = 0;
+            // A child that has not yet become the player still holds all of the game's files.
             EXPECT_TRUE(waitFor([&] {
-                player = childrenOf(pid).value(0);
+                for (qint64 child : childrenOf(pid))
+                    if (QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(child))
+                            .endsWith(QStringLiteral("/blackjack-sound")))
+                        player = child;
                 return player != 0;
             })) << "no sound player started";
             const QMap<int, QString> games = descriptorsOf(pid);

@@ -387,7 +387,9 @@ TEST(SessionEnd, NothingALauncherHandsOverLosesTheCash) {
             const QMap<int, QString> players = descriptorsOf(player);
             EXPECT_TRUE(players.value(0).startsWith(QStringLiteral("socket:")))
                 << players.value(0).toStdString();
-            for (auto it = players.begin(); it != players.end(); ++it) {
+            // Its own socket stays in the game for a moment after the start: the game closes
+            // its copy once the player runs.
+            for (auto it = players.upperBound(0); it != players.end(); ++it) {
                 const bool shareable = it.value() == QStringLiteral("/dev/null") ||
                                        it.value().startsWith(QStringLiteral("anon_inode:"));
                 EXPECT_TRUE(shareable || !games.values().contains(it.value()))

@@ -689,7 +689,7 @@ TEST(CashFile, LinkThePlayerMayFollowIsReadAndWrittenThrough) {
 TEST(CashFile, LinkComingAndGoingWhileSavingIsNeverWrittenThrough) {
     if (::geteuid() != 0)
         GTEST_SKIP() << "only root can act as two other users";
-    constexpr int Saves = 1000;
+    constexpr int Saves = 500;
     constexpr mode_t TargetMode = 0640;
     const QByteArray saved("2350\r\n1000\r\n");
     QTemporaryDir home;

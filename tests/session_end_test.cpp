@@ -349,6 +349,10 @@ TEST(SessionEnd, NothingALauncherHandsOverLosesTheCash) {
         QProcess process;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // An audio server that never answers keeps the sound player waiting, and so running,
+        // where none would end it at its first sound.
+        StalledAudioServer stalled;
+        environment.insert(stalled.environment());
         process.setProcessEnvironment(environment);
         // In the child, just before the game starts: what the launcher does.
         process.setChildProcessModifier([&] {

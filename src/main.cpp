@@ -18,13 +18,25 @@
 #include <QDir>
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
+// A launcher may start the game with standard input, output or error closed. The next files
+// opened would take their numbers, and whatever is written to standard error (the toolkit's
+// warnings, the sound player, which inherits all three) would go into them: each closed one is
+// given the null device, before anything else is opened.
+void fillStandardFiles() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd)
+        if (::fcntl(fd, F_GETFD) < 0 && errno == EBADF)
+            ::open("/dev/null", O_RDWR); // the lowest free number: this one
+}
+
 // A signal handler may do little more than write a byte: it writes into one end of a socket pair
 // and the event loop reads the other end.
 int signalWriteEnd = -1;
@@ -55,7 +67,7 @@ void onTerminate(int) {
 
 void closeOnTerminate(Form1& window) {
     int ends[2];
-    if (::socketpair(AF_UNIX, SOCK_STREAM, 0, ends) != 0)
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
         return;
     signalWriteEnd = ends[0];
     signalReadEnd = ends[1];
@@ -78,6 +90,10 @@ void closeOnTerminate(Form1& window) {
 } // namespace
 
 int main(int argc, char* argv[]) {
+    fillStandardFiles();
+    // A launcher that has quit leaves standard error a pipe no one reads: a line written there
+    // fails, and loses no more than the line.
+    std::signal(SIGPIPE, SIG_IGN);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Black Jack"));
 
@@ -87,13 +103,17 @@ int main(int argc, char* argv[]) {
     MersenneRandom random;
     SystemClock clock;
 
-    Form1 form({scheduler, dialogs, sound, random, clock, QDir::currentPath()});
+    // The current folder by the name that needs no decoding; its decoded name is only shown.
+    Form1 form({scheduler, dialogs, sound, random, clock, CashFolder(".", QDir::currentPath())});
     dialogs.setParent(&form);
     closeOnTerminate(form);
     QObject::connect(&app, &QCoreApplication::aboutToQuit, &form, [&form] { form.Form_Unload(); });
     form.show();
-    // Exit handlers run newest first: registered once the window and what it loads are up, the
-    // save runs ahead of the toolkit's own handlers.
+    // Exit handlers run newest first. Registered here, the save runs after every handler the
+    // toolkit adds while the event loop runs (about twenty: font caches, FreeType faces, logging
+    // categories), which at display loss have all run by then, and before those registered at
+    // start-up, which then never run. The save reads a label's text and makes plain system calls:
+    // it must stay clear of anything those later handlers tear down.
     openWindow = &form;
     on_exit(saveOnExit, nullptr);
     leave(QApplication::exec());

@@ -8,16 +8,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <functional>
+#include <grp.h>
 #include <iterator>
 #include <limits>
 #include <linux/filter.h>
@@ -30,9 +34,22 @@
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
+
+// Waits, without a fixed time, until the condition holds; false when it still doesn't after a
+// generous limit.
+bool waitFor(const std::function<bool()>& condition) {
+    const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > limit)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
 
 QStringList folderEntries(const Table& table) {
     return QDir(table.folder.path())
@@ -110,6 +127,11 @@ void makeLink(const QString& target, const QString& link, uid_t owner) {
     ASSERT_EQ(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()),
               0);
     setOwner(link, owner);
+}
+
+bool isPipe(const QString& path) {
+    struct stat entry {};
+    return ::lstat(QFile::encodeName(path).constData(), &entry) == 0 && S_ISFIFO(entry.st_mode);
 }
 
 void writeFile(const QString& path, const QByteArray& bytes) {
@@ -503,6 +525,8 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
         WriteCutShortInReadOnlyFolder, // ... and only its first bytes could be
         ReplaceRefused,                // a shared sticky folder where another user owns the file
         PlantedLink,                   // ... or another user's link to a file of the player's
+        PlantedLinkInChain, // the player's own link to another user's link in a shared folder
+        LinkToAPipe,        // the player's own link to a named pipe
     };
     const struct {
         Block block;
@@ -518,12 +542,16 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
          "write cut short, writable file in a read-only folder, in Danish"},
         {Block::ReplaceRefused, false, "another user's file in a shared folder"},
         {Block::PlantedLink, true, "another user's link in a shared folder, in Danish"},
+        {Block::PlantedLinkInChain, false,
+         "the player's link to another user's in a shared folder"},
+        {Block::LinkToAPipe, false, "the player's link to a named pipe"},
     };
     QStringList notRun;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         // Only root can make a file another user's; the player is then "nobody".
-        if ((c.block == Block::ReplaceRefused || c.block == Block::PlantedLink) &&
+        const bool planted = c.block == Block::PlantedLink || c.block == Block::PlantedLinkInChain;
+        if ((c.block == Block::ReplaceRefused || planted || c.block == Block::LinkToAPipe) &&
             ::geteuid() != 0) {
             notRun.append(c.what);
             continue;
@@ -531,12 +559,27 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
         const bool inPlace = c.block == Block::FullDiskInReadOnlyFolder ||
                              c.block == Block::WriteCutShortInReadOnlyFolder;
         Table table;
-        QTemporaryDir home; // the player's own folder, where a planted link leads
+        QTemporaryDir home;   // the player's own folder, where a planted link leads
+        QTemporaryDir shared; // a folder anyone may add to, as /tmp
+        const QString target = home.filePath("profile");
         const QByteArray saved("2350\r\n1000\r\n");
         if (c.block == Block::FolderOfThatName) {
             ASSERT_TRUE(QDir(table.folder.path()).mkdir("BlackJack.cash"));
+        } else if (c.block == Block::PlantedLinkInChain) {
+            writeFile(target, saved);
+            setOwner(home.path(), AsOrdinaryUser::Nobody);
+            setOwner(target, AsOrdinaryUser::Nobody);
+            setMode(shared.path(), 01777);
+            makeLink(target, shared.filePath("mine"), Daemon);
+            setOwner(table.folder.path(), AsOrdinaryUser::Nobody);
+            makeLink(shared.filePath("mine"), table.cashPath(), AsOrdinaryUser::Nobody);
+        } else if (c.block == Block::LinkToAPipe) {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(target).constData(), 0666), 0);
+            setOwner(home.path(), AsOrdinaryUser::Nobody);
+            setOwner(target, AsOrdinaryUser::Nobody);
+            setOwner(table.folder.path(), AsOrdinaryUser::Nobody);
+            makeLink(target, table.cashPath(), AsOrdinaryUser::Nobody);
         } else if (c.block == Block::PlantedLink) {
-            const QString target = home.filePath("profile");
             writeFile(target, saved);
             setOwner(home.path(), AsOrdinaryUser::Nobody);
             setOwner(target, AsOrdinaryUser::Nobody);
@@ -546,7 +589,7 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
             table.writeCashFile(saved);
         }
         Form1& form = table.open();
-        if (c.block == Block::PlantedLink) {
+        if (planted) {
             EXPECT_EQ(table.cash(), "1000") << "the link was followed";
             EXPECT_EQ(form.LoanDebt, 0);
         }
@@ -590,6 +633,8 @@ TEST(CashFile, NothingWritableClosesAndTellsThePlayer) {
             EXPECT_TRUE(QFileInfo(table.cashPath()).isDir());
         else if (c.block == Block::NoFileInReadOnlyFolder)
             EXPECT_FALSE(table.cashFileExists());
+        else if (c.block == Block::LinkToAPipe)
+            EXPECT_TRUE(isPipe(target)) << "the pipe was replaced";
         else
             EXPECT_EQ(table.readCashFile(), saved);
         EXPECT_EQ(folderEntries(table).size(), c.block == Block::NoFileInReadOnlyFolder ? 0 : 1);
@@ -671,6 +716,106 @@ TEST(CashFile, LinkThePlayerMayFollowIsReadAndWrittenThrough) {
         EXPECT_TRUE(complaints.isEmpty()) << complaints.join(u'\n').toStdString();
         EXPECT_TRUE(table.dialogs.shown.empty());
     }
+}
+
+// Another user makes and removes a link to a file of the player's, as fast as he can, in the
+// shared folder where the player saves. Whether the game finds the link there or not, and
+// whatever happens between its look and its write, the file the link leads to keeps its bytes
+// and its mode; each save either lands in the folder or is refused and told.
+TEST(CashFile, LinkComingAndGoingWhileSavingIsNeverWrittenThrough) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can act as two other users";
+    constexpr int Saves = 500;
+    constexpr mode_t TargetMode = 0640;
+    const QByteArray saved("2350\r\n1000\r\n");
+    QTemporaryDir home;
+    const QString target = home.filePath("profile");
+    const auto putTargetBack = [&] {
+        writeFile(target, saved);
+        setMode(target, TargetMode);
+        setOwner(target, AsOrdinaryUser::Nobody);
+    };
+    putTargetBack();
+    setOwner(home.path(), AsOrdinaryUser::Nobody);
+    Table table;
+    setMode(table.folder.path(), 01777);
+
+    const QByteArray linkTarget = QFile::encodeName(target);
+    const QByteArray link = QFile::encodeName(table.cashPath());
+    std::fflush(nullptr);
+    const pid_t other = ::fork();
+    ASSERT_GE(other, 0);
+    if (other == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::setgroups(0, nullptr) != 0 || ::setresgid(Daemon, Daemon, Daemon) != 0 ||
+            ::setresuid(Daemon, Daemon, Daemon) != 0)
+            ::_exit(1);
+        for (;;) {
+            ::symlink(linkTarget.constData(), link.constData());
+            ::unlink(link.constData());
+        }
+    }
+    const auto stopOther = [other] {
+        ::kill(other, SIGKILL);
+        ::waitpid(other, nullptr, 0);
+    };
+    struct stat entry {};
+    const bool linkSeen =
+        waitFor([&] { return ::lstat(link.constData(), &entry) == 0 && S_ISLNK(entry.st_mode); });
+    if (!linkSeen) {
+        stopOther();
+        FAIL() << "the other user's link never showed";
+    }
+
+    int writtenThrough = 0, modeLost = 0, landed = 0;
+    // Standard error goes to a file: a pipe would fill up with the refusals.
+    QTemporaryFile told;
+    ASSERT_TRUE(told.open());
+    std::fflush(stderr);
+    const int standardError = ::dup(STDERR_FILENO);
+    ::dup2(told.handle(), STDERR_FILENO);
+    for (int save = 0; save < Saves; ++save) {
+        {
+            AsOrdinaryUser user;
+            if (!user.works()) {
+                stopOther();
+                ::dup2(standardError, STDERR_FILENO);
+                GTEST_SKIP() << "root can't check files as an ordinary user here";
+            }
+            Form1& form = table.open();
+            form.Label10->setCaption("9999");
+            form.close();
+        }
+        if (readStart(target) != saved) {
+            ++writtenThrough;
+            putTargetBack();
+        }
+        if (::stat(linkTarget.constData(), &entry) != 0 || (entry.st_mode & 07777) != TargetMode) {
+            ++modeLost;
+            putTargetBack();
+        }
+        if (::lstat(link.constData(), &entry) == 0 && S_ISREG(entry.st_mode)) {
+            ++landed;
+            EXPECT_EQ(readStart(table.cashPath()), "9999\r\n0\r\n");
+            ::unlink(link.constData()); // the other user can't, and the next save starts afresh
+        }
+    }
+    stopOther();
+    ::unlink(link.constData());
+    std::fflush(stderr);
+    ::dup2(standardError, STDERR_FILENO);
+    ::close(standardError);
+    told.seek(0);
+    const qsizetype complaints = told.readAll().count("Black Jack: the cash could not be saved");
+    setMode(table.folder.path(), 0700);
+    std::printf("%d saves: %d written through the link, %d left the player's file with another "
+                "mode, %d landed in the folder, %d refused\n",
+                Saves, writtenThrough, modeLost, landed, int(table.dialogs.shown.size()));
+    EXPECT_EQ(writtenThrough, 0) << "of " << Saves << " saves";
+    EXPECT_EQ(modeLost, 0) << "of " << Saves << " saves";
+    EXPECT_EQ(landed + int(table.dialogs.shown.size()), Saves) << "a save neither landed nor told";
+    EXPECT_EQ(complaints, qsizetype(table.dialogs.shown.size()));
+    EXPECT_TRUE(folderEntries(table).isEmpty()) << folderEntries(table).join(u' ').toStdString();
 }
 
 // A sync or a close that fails (a network folder whose quota ran out, or one that uploads at

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QThread>
@@ -17,7 +18,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <fcntl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
@@ -232,6 +235,187 @@ TEST(SessionEnd, SignalSavesTheCashAndEndsWithoutABox) {
             ASSERT_EQ(complaints.size(), 1);
             EXPECT_TRUE(complaints[0].contains(cashPath)) << complaints[0].toStdString();
         }
+    }
+}
+
+// The processes whose parent is `parent`.
+QList<qint64> childrenOf(qint64 parent) {
+    QList<qint64> children;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(entry));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        // The fields after the program's name, which may hold anything, up to its last ')'.
+        const QByteArray text = stat.readAll();
+        const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+        if (fields.size() > 1 && fields[0] != "Z" && fields[1].toLongLong() == parent)
+            children.append(entry.toLongLong());
+    }
+    return children;
+}
+
+// True once the process has ended, whether or not it has been waited for.
+bool hasEnded(qint64 pid) {
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    return !status.open(QIODevice::ReadOnly) || status.readAll().contains("State:\tZ");
+}
+
+// What each of the process's descriptors is: "socket:[1234]", "pipe:[99]", "/dev/null", ...
+QMap<int, QString> descriptorsOf(qint64 pid) {
+    QMap<int, QString> descriptors;
+    const QDir folder(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString& fd :
+         folder.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+        char target[256];
+        const ssize_t length =
+            ::readlink(QFile::encodeName(folder.filePath(fd)).constData(), target, sizeof target);
+        descriptors.insert(fd.toInt(), QString::fromLocal8Bit(target, qMax<ssize_t>(length, 0)));
+    }
+    return descriptors;
+}
+
+// True while a thread of the process waits to write to its standard error.
+bool writingToStandardError(qint64 pid) {
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile call(tasks.filePath(task + QStringLiteral("/syscall")));
+        if (!call.open(QIODevice::ReadOnly))
+            continue;
+        const QList<QByteArray> fields = call.readAll().split(' ');
+        // write or writev, to descriptor 2
+        if (fields.size() > 1 && (fields[0] == "1" || fields[0] == "20") && fields[1] == "0x2")
+            return true;
+    }
+    return false;
+}
+
+void writeBytes(const QByteArray& path, const QByteArray& bytes) {
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    ASSERT_GE(fd, 0) << path.constData();
+    ASSERT_EQ(::write(fd, bytes.constData(), bytes.size()), bytes.size());
+    ::close(fd);
+}
+
+QByteArray readBytes(const QByteArray& path) {
+    QByteArray bytes(4096, Qt::Uninitialized);
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    const ssize_t got = fd < 0 ? 0 : ::read(fd, bytes.data(), bytes.size());
+    if (fd >= 0)
+        ::close(fd);
+    return bytes.left(qMax<ssize_t>(got, 0));
+}
+
+// What a launcher may hand the game: a start folder whose name is no text in the system's
+// encoding, standard error a pipe whose reader has gone, standard files closed. The game plays
+// on, its sound player gets nothing of the game's, and the end of the session saves the cash: a
+// file with LF line ends comes back with CR LF, so it was read and written.
+TEST(SessionEnd, NothingALauncherHandsOverLosesTheCash) {
+    enum class HandOver { FolderNameNotUtf8, StandardErrorReaderGone, StandardFilesClosed };
+    const struct {
+        HandOver handOver;
+        const char* what;
+    } cases[] = {
+        {HandOver::FolderNameNotUtf8, "a folder named with a Latin-1 byte"},
+        {HandOver::StandardErrorReaderGone,
+         "standard error a pipe whose reader has gone, no sound player beside the game"},
+        {HandOver::StandardFilesClosed, "standard input, output and error closed"},
+    };
+    const QString builtGame = QCoreApplication::applicationDirPath() + QStringLiteral("/blackjack");
+    ASSERT_TRUE(QFile::exists(builtGame)) << builtGame.toStdString();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir base;
+        const QByteArray folder =
+            QFile::encodeName(base.path()) +
+            (c.handOver == HandOver::FolderNameNotUtf8 ? "/caf\xe9" : "/table");
+        ASSERT_EQ(::mkdir(folder.constData(), 0700), 0);
+        const QByteArray cashPath = folder + "/BlackJack.cash";
+        writeBytes(cashPath, "5000\n250\n");
+
+        QString game = builtGame;
+        int standardError[2] = {-1, -1};
+        if (c.handOver == HandOver::StandardErrorReaderGone) {
+            // A copy of the game on its own, which says on standard error that it has no sound;
+            // standard error is a full pipe, so the game's first line waits there.
+            game = base.filePath(QStringLiteral("blackjack"));
+            ASSERT_TRUE(QFile::copy(builtGame, game));
+            ASSERT_EQ(::pipe2(standardError, O_CLOEXEC | O_NONBLOCK), 0);
+            const QByteArray filler(4096, 'x');
+            while (::write(standardError[1], filler.constData(), filler.size()) > 0) {
+            }
+            ::fcntl(standardError[1], F_SETFL, 0);
+        }
+
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        // An audio server that never answers keeps the sound player waiting, and so running,
+        // where none would end it at its first sound.
+        StalledAudioServer stalled;
+        environment.insert(stalled.environment());
+        process.setProcessEnvironment(environment);
+        // In the child, just before the game starts: what the launcher does.
+        process.setChildProcessModifier([&] {
+            if (::chdir(folder.constData()) != 0)
+                ::_exit(127);
+            if (c.handOver == HandOver::StandardErrorReaderGone)
+                ::dup2(standardError[1], STDERR_FILENO);
+            if (c.handOver == HandOver::StandardFilesClosed) {
+                ::close(STDIN_FILENO);
+                ::close(STDOUT_FILENO);
+                ::close(STDERR_FILENO);
+            }
+        });
+        process.start(game, {});
+        ASSERT_TRUE(process.waitForStarted(10000));
+        const qint64 pid = process.processId();
+
+        if (c.handOver == HandOver::StandardErrorReaderGone) {
+            ::close(standardError[1]);
+            EXPECT_TRUE(waitFor([&] { return writingToStandardError(pid); }))
+                << "the game wrote nothing to standard error";
+            ::close(standardError[0]); // the launcher quits
+        }
+        EXPECT_TRUE(waitFor([&] { return catchesSignals(pid, {SIGTERM}) || hasEnded(pid); }));
+        if (c.handOver == HandOver::StandardFilesClosed) {
+            qint64 player = 0;
+            // A child that has not yet become the player still holds all of the game's files.
+            EXPECT_TRUE(waitFor([&] {
+                for (qint64 child : childrenOf(pid))
+                    if (QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(child))
+                            .endsWith(QStringLiteral("/blackjack-sound")))
+                        player = child;
+                return player != 0;
+            })) << "no sound player started";
+            const QMap<int, QString> games = descriptorsOf(pid);
+            const QMap<int, QString> players = descriptorsOf(player);
+            EXPECT_TRUE(players.value(0).startsWith(QStringLiteral("socket:")))
+                << players.value(0).toStdString();
+            // Its own socket stays in the game for a moment after the start: the game closes
+            // its copy once the player runs.
+            for (auto it = players.upperBound(0); it != players.end(); ++it) {
+                const bool shareable = it.value() == QStringLiteral("/dev/null") ||
+                                       it.value().startsWith(QStringLiteral("anon_inode:"));
+                EXPECT_TRUE(shareable || !games.values().contains(it.value()))
+                    << "the player's descriptor " << it.key() << " is the game's "
+                    << it.value().toStdString();
+            }
+        }
+
+        ::kill(static_cast<pid_t>(pid), SIGTERM);
+        const bool ended = process.waitForFinished(30000);
+        if (!ended) {
+            process.kill();
+            process.waitForFinished();
+        }
+        EXPECT_TRUE(ended);
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit)
+            << "ended by signal " << process.exitCode();
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_EQ(readBytes(cashPath), QByteArray("5000\r\n250\r\n"));
+        // QTemporaryDir can't name what it can't decode.
+        ::unlink(cashPath.constData());
+        ::rmdir(folder.constData());
     }
 }
 

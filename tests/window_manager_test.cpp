@@ -95,16 +95,23 @@ public:
         // player starts all the same.
         m_env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:/nonexistent"));
 
-        // Xvfb picks a free display and writes its number to standard output.
+        // Xvfb picks a free display and writes its number to standard output. An X server
+        // starts afresh whenever its last client leaves, and drops a client that connects just
+        // then: a window manager still starting on a busy machine was lost that way while the
+        // checks asked for the work area with one short-lived client after another. The server
+        // is told never to start afresh, and the desktop holds a connection of its own.
         auto& server =
             spawn(QStringLiteral("Xvfb"),
                   {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
                    QStringLiteral("0"), QStringLiteral("%1x%2x24").arg(Width).arg(Height),
-                   QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                   QStringLiteral("-nolisten"), QStringLiteral("tcp"), QStringLiteral("-noreset")});
         if (!waitFor([&] { return server.canReadLine() || server.waitForReadyRead(100); }))
             return QStringLiteral("Xvfb names no display: ") + stateOf(server);
         m_env.insert(QStringLiteral("DISPLAY"),
                      QStringLiteral(":") + QString::fromLatin1(server.readLine()).trimmed());
+        m_connection = xcb_connect(display().toLatin1().constData(), nullptr);
+        if (xcb_connection_has_error(m_connection))
+            return QStringLiteral("no connection to Xvfb: ") + stateOf(server);
 
         const QDir home(m_home.path());
         home.mkpath(QStringLiteral(".themes/plain/openbox-3"));
@@ -114,9 +121,7 @@ public:
                                                           home.filePath(QStringLiteral("rc.xml"))});
         // Openbox names the work area early in its start, and a window mapped before it manages
         // windows is lost: a probe window is mapped, again each second, until openbox manages it.
-        if (!waitFor([&] {
-                return run(QStringLiteral("xprop"), {"-root", "_NET_WORKAREA"}).contains(u'=');
-            }))
+        if (!waitFor([&] { return !workArea().isEmpty(); }))
             return QStringLiteral("openbox names no work area: ") + stateOf(manager) +
                    QStringLiteral("; Xvfb ") + stateOf(server);
         if (!waitUntilManaging())
@@ -146,13 +151,22 @@ public:
         return managed;
     }
 
-    static QString stateOf(const QProcess& process) {
-        return process.state() == QProcess::Running
-                   ? QStringLiteral("running")
+    // QProcess learns that a process has started or ended only in an event loop or a wait; until
+    // then it says "starting", whatever the process has done.
+    static QString stateOf(QProcess& process) {
+        process.waitForFinished(100);
+        if (process.error() == QProcess::FailedToStart)
+            return QStringLiteral("did not start: ") + process.errorString();
+        if (process.state() != QProcess::NotRunning)
+            return QStringLiteral("running");
+        return process.exitStatus() == QProcess::CrashExit
+                   ? QStringLiteral("killed by signal %1").arg(process.exitCode())
                    : QStringLiteral("ended with status %1").arg(process.exitCode());
     }
 
     ~Desktop() {
+        if (m_connection)
+            xcb_disconnect(m_connection);
         // The game first, the window manager next, the server last.
         for (auto it = m_processes.rbegin(); it != m_processes.rend(); ++it) {
             (*it)->terminate();
@@ -222,15 +236,21 @@ public:
         return frame;
     }
 
-    // The part of the screen that windows may cover, as the window manager names it.
+    // The part of the screen that windows may cover, as the window manager names it; empty until
+    // it does.
     QRect workArea() const {
-        const QStringList v = run(QStringLiteral("xprop"), {"-root", "_NET_WORKAREA"})
-                                  .section(u'=', 1)
-                                  .split(u',', Qt::SkipEmptyParts);
-        if (v.size() < 4)
-            return {};
-        return {v[0].trimmed().toInt(), v[1].trimmed().toInt(), v[2].trimmed().toInt(),
-                v[3].trimmed().toInt()};
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root;
+        const auto cookie =
+            xcb_get_property(m_connection, false, root, xcbAtom(m_connection, "_NET_WORKAREA"),
+                             XCB_ATOM_CARDINAL, 0, 4);
+        xcb_get_property_reply_t* reply = xcb_get_property_reply(m_connection, cookie, nullptr);
+        QRect area;
+        if (reply && xcb_get_property_value_length(reply) >= 16) {
+            const auto* v = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+            area = QRect(int(v[0]), int(v[1]), int(v[2]), int(v[3]));
+        }
+        std::free(reply);
+        return area;
     }
 
     QImage screenshot() const {
@@ -289,6 +309,7 @@ private:
     QTemporaryDir m_home;
     QProcessEnvironment m_env;
     std::vector<std::unique_ptr<QProcess>> m_processes;
+    xcb_connection_t* m_connection = nullptr;
 };
 
 // The screen's pixels in a small square, read straight from the X server: no program in between

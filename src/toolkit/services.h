@@ -6,7 +6,22 @@
 #include "toolkit/sound.h"
 #include "toolkit/timer.h"
 
+#include <QByteArray>
+#include <QFile>
 #include <QString>
+
+#include <utility>
+
+// The folder that holds "BlackJack.cash". Its files are found by the bytes of its name, which
+// need not be text in any encoding (old archives, disks written by other systems); the decoded
+// name is only shown to the player.
+struct CashFolder {
+    CashFolder(const QString& path) : name(QFile::encodeName(path)), shown(path) {}
+    CashFolder(QByteArray bytes, QString text) : name(std::move(bytes)), shown(std::move(text)) {}
+
+    QByteArray name;
+    QString shown;
+};
 
 // What the window needs from the world; main() passes the real ones, the tests their doubles.
 struct Services {
@@ -15,5 +30,5 @@ struct Services {
     Sound& sound;
     Random& random;
     Clock& clock;
-    QString cashFolder; // where "BlackJack.cash" lives
+    CashFolder cashFolder; // where "BlackJack.cash" lives
 };

@@ -9,8 +9,8 @@
 //   player who is gone;
 // - the display goes away: the toolkit calls exit() from inside its event loop, and the exit
 //   hook saves.
-// Once the cash is saved the process ends at once: there is nothing else to keep, and the sound
-// player, a process of its own, ends as it finds the game gone.
+// Once the cash is saved the process ends at once: there is nothing else to keep. On the way out
+// the sound player, a process of its own, is killed, never waited for.
 
 #include "table/form1.h"
 

@@ -127,13 +127,17 @@ TEST(SoundPlayer, AStoppedPlayerIsReplacedByOneNewPlayerAndNeverHoldsUpTheGame) 
     QElapsedTimer waited;
     waited.start();
     while (second == 0 && waited.elapsed() < 30000) {
-        QElapsedTimer call;
-        call.start();
-        game.sound->play(QStringLiteral("deal.wav"));
-        // Until the bound each call only finds the socket full; the one that starts a new player
-        // waits for the kernel to make it, as every start does.
-        if (waited.elapsed() < SoundPlayer::HungMs)
-            slowest = std::max(slowest, call.elapsed());
+        // Sounds come in bursts, so that the socket fills at once however slowly a busy machine
+        // looks through its processes below.
+        for (int i = 0; i < 50; ++i) {
+            QElapsedTimer call;
+            call.start();
+            game.sound->play(QStringLiteral("deal.wav"));
+            // Until the bound each call only finds the socket full; the one that starts a new
+            // player waits for the kernel to make it, as every start does.
+            if (waited.elapsed() < SoundPlayer::HungMs)
+                slowest = std::max(slowest, call.elapsed());
+        }
         const QList<pid_t> players = soundPlayersFor(game.folder.path());
         for (pid_t player : players)
             if (player != first)

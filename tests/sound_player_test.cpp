@@ -122,11 +122,19 @@ TEST(SoundPlayer, AStoppedPlayerIsReplacedByOneNewPlayerAndNeverHoldsUpTheGame) 
     const pid_t first = game.waitForPlayer();
     ASSERT_NE(first, 0);
     ::kill(first, SIGSTOP);
+    ASSERT_TRUE(waitUntil([&] { return processState(first) == 'T'; }, 5000));
     qint64 slowest = 0;
     pid_t second = 0;
     QElapsedTimer waited;
     waited.start();
+    bool resumed = false;
     while (second == 0 && waited.elapsed() < 30000) {
+        // Nothing here resumes it, but another program may: the player stays stopped all the
+        // same, as the fault this stands for would keep it.
+        if (!hasEnded(first) && processState(first) != 'T') {
+            resumed = true;
+            ::kill(first, SIGSTOP);
+        }
         // Sounds come in bursts, so that the socket fills at once however slowly a busy machine
         // looks through its processes below.
         for (int i = 0; i < 50; ++i) {
@@ -149,7 +157,8 @@ TEST(SoundPlayer, AStoppedPlayerIsReplacedByOneNewPlayerAndNeverHoldsUpTheGame) 
         QTest::qWait(10);
     }
     EXPECT_LT(slowest, 20);
-    EXPECT_NE(second, 0) << "the stopped player was never replaced";
+    EXPECT_NE(second, 0) << "the stopped player was never replaced"
+                         << (resumed ? "; something else resumed it meanwhile" : "");
     EXPECT_TRUE(hasEnded(first));
     ::kill(first, SIGKILL);
     ::kill(first, SIGCONT);

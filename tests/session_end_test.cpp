@@ -2,6 +2,7 @@
 // display going, also while the audio server hangs or dies.
 
 #include "support/audio_server.h"
+#include "support/real_game.h"
 #include "support/sound_players.h"
 #include "support/xcb_atom.h"
 
@@ -21,7 +22,6 @@
 #include <fcntl.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 #include <xcb/xcb.h>
 
@@ -44,56 +44,6 @@ bool catchesSignals(qint64 pid, std::initializer_list<int> wanted) {
     return false;
 }
 
-template <typename Ready> bool waitFor(Ready ready, int ms = 20000) {
-    QElapsedTimer waited;
-    waited.start();
-    while (!ready()) {
-        if (waited.elapsed() > ms)
-            return false;
-        QThread::msleep(20);
-    }
-    return true;
-}
-
-// An audio server that takes connections and never answers, as a hung one does.
-class StalledAudioServer {
-public:
-    StalledAudioServer() {
-        const QByteArray path = m_dir.filePath(QStringLiteral("native")).toLocal8Bit();
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::copy(path.begin(), path.end(), address.sun_path);
-        m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK, 0);
-        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-        ::listen(m_listener, 16);
-        QFile config(m_dir.filePath(QStringLiteral("client.conf")));
-        if (config.open(QIODevice::WriteOnly))
-            config.write("autospawn = no\n");
-        m_env.insert(QStringLiteral("PULSE_SERVER"), QStringLiteral("unix:") + path);
-        m_env.insert(QStringLiteral("PULSE_CLIENTCONFIG"), config.fileName());
-    }
-    ~StalledAudioServer() {
-        for (int client : m_clients)
-            ::close(client);
-        ::close(m_listener);
-    }
-
-    const QProcessEnvironment& environment() const { return m_env; }
-
-    // True once a client has connected: it now waits for an answer that never comes.
-    bool hasClient() {
-        for (int client; (client = ::accept(m_listener, nullptr, nullptr)) >= 0;)
-            m_clients.push_back(client);
-        return !m_clients.empty();
-    }
-
-private:
-    QTemporaryDir m_dir;
-    QProcessEnvironment m_env;
-    int m_listener = -1;
-    std::vector<int> m_clients;
-};
-
 // A virtual X server of the test's own, without a window manager.
 class VirtualDisplay {
 public:
@@ -110,7 +60,7 @@ public:
                        {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
         if (!m_server.waitForStarted(10000))
             return QStringLiteral("Xvfb does not start: ") + m_server.errorString();
-        if (!waitFor([&] { return m_server.canReadLine() || m_server.waitForReadyRead(100); }))
+        if (!waitUntil([&] { return m_server.canReadLine() || m_server.waitForReadyRead(100); }))
             return QStringLiteral("Xvfb names no display");
         m_name = QStringLiteral(":") + QString::fromLatin1(m_server.readLine()).trimmed();
         m_connection = xcb_connect(m_name.toLatin1().constData(), nullptr);
@@ -351,7 +301,7 @@ TEST(SessionEnd, NothingALauncherHandsOverLosesTheCash) {
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         // An audio server that never answers keeps the sound player waiting, and so running,
         // where none would end it at its first sound.
-        StalledAudioServer stalled;
+        HungAudioServer stalled;
         environment.insert(stalled.environment());
         process.setProcessEnvironment(environment);
         // In the child, just before the game starts: what the launcher does.
@@ -372,15 +322,15 @@ TEST(SessionEnd, NothingALauncherHandsOverLosesTheCash) {
 
         if (c.handOver == HandOver::StandardErrorReaderGone) {
             ::close(standardError[1]);
-            EXPECT_TRUE(waitFor([&] { return writingToStandardError(pid); }))
+            EXPECT_TRUE(waitUntil([&] { return writingToStandardError(pid); }))
                 << "the game wrote nothing to standard error";
             ::close(standardError[0]); // the launcher quits
         }
-        EXPECT_TRUE(waitFor([&] { return catchesSignals(pid, {SIGTERM}) || hasEnded(pid); }));
+        EXPECT_TRUE(waitUntil([&] { return catchesSignals(pid, {SIGTERM}) || hasEnded(pid); }));
         if (c.handOver == HandOver::StandardFilesClosed) {
             qint64 player = 0;
             // A child that has not yet become the player still holds all of the game's files.
-            EXPECT_TRUE(waitFor([&] {
+            EXPECT_TRUE(waitUntil([&] {
                 for (qint64 child : childrenOf(pid))
                     if (QFile::symLinkTarget(QStringLiteral("/proc/%1/exe").arg(child))
                             .endsWith(QStringLiteral("/blackjack-sound")))
@@ -446,7 +396,7 @@ TEST_P(SessionEndWithAudio, EndsWithinTwoSecondsWithTheCashSaved) {
         VirtualDisplay display;
         const QString noDisplay = display.start();
         ASSERT_TRUE(noDisplay.isEmpty()) << noDisplay.toStdString();
-        StalledAudioServer stalled;
+        HungAudioServer stalled;
         AudioServer dying;
         if (!trouble.stalled) {
             const QString notStarted = dying.start();
@@ -464,15 +414,15 @@ TEST_P(SessionEndWithAudio, EndsWithinTwoSecondsWithTheCashSaved) {
         ASSERT_TRUE(process.waitForStarted(10000));
 
         quint32 window = 0;
-        ASSERT_TRUE(waitFor([&] {
+        ASSERT_TRUE(waitUntil([&] {
             window = display.windowOf(process.processId());
             return window && catchesSignals(process.processId(), {SIGTERM});
         })) << "the window never showed";
         if (trouble.stalled) {
-            ASSERT_TRUE(waitFor([&] { return stalled.hasClient(); }))
+            ASSERT_TRUE(waitUntil([&] { return stalled.hasClient(); }))
                 << "the game never called the audio server";
         } else {
-            ASSERT_TRUE(waitFor([&] { return dying.playing(); })) << "the game plays nothing";
+            ASSERT_TRUE(waitUntil([&] { return dying.playing(); })) << "the game plays nothing";
             display.click(window, 468, 224); // Start
             dying.kill();
         }

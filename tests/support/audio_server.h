@@ -210,7 +210,7 @@ public:
         sockaddr_un address{};
         address.sun_family = AF_UNIX;
         std::copy(path.begin(), path.end(), address.sun_path);
-        m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        m_listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
         ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
         ::listen(m_listener, 16);
         QFile config(m_dir.filePath(QStringLiteral("client.conf")));
@@ -220,7 +220,14 @@ public:
                      QStringLiteral("unix:") + QFile::decodeName(path));
         m_env.insert(QStringLiteral("PULSE_CLIENTCONFIG"), config.fileName());
     }
-    ~HungAudioServer() { ::close(m_listener); }
+    ~HungAudioServer() {
+        for (int client : m_clients)
+            ::close(client);
+        ::close(m_listener);
+    }
+
+    // Everything a client needs to reach this server and no other.
+    const QProcessEnvironment& environment() const { return m_env; }
 
     // Points this process's sound, and every sound player it starts from now on, at this server.
     void use() const {
@@ -228,8 +235,16 @@ public:
             qputenv(name.toLatin1().constData(), m_env.value(name).toLocal8Bit());
     }
 
+    // True once a client has connected: it now waits for an answer that never comes.
+    bool hasClient() {
+        for (int client; (client = ::accept(m_listener, nullptr, nullptr)) >= 0;)
+            m_clients.push_back(client);
+        return !m_clients.empty();
+    }
+
 private:
     QTemporaryDir m_dir;
     QProcessEnvironment m_env;
     int m_listener = -1;
+    std::vector<int> m_clients;
 };

@@ -67,36 +67,31 @@ public:
     QWidget window;
 };
 
-// The processes this one started that still run. A process shows here as soon as it is made,
+// The processes this one started, from /proc: a process shows there as soon as it is made,
 // before its command line can be read.
-QList<pid_t> runningChildren() {
-    QList<pid_t> children;
+QList<pid_t> children(bool zombies) {
+    QList<pid_t> found;
     for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs)) {
         QFile list(QStringLiteral("/proc/self/task/%1/children").arg(task));
         if (!list.open(QIODevice::ReadOnly))
             continue;
         for (const QByteArray& child : list.readAll().split(' ')) {
-            QFile status(QStringLiteral("/proc/%1/status").arg(child.toInt()));
-            if (child.toInt() > 0 && status.open(QIODevice::ReadOnly) &&
-                !status.readAll().contains("State:\tZ"))
-                children.append(child.toInt());
+            const char state = child.toInt() > 0 ? processState(child.toInt()) : 0;
+            if (state != 0 && (state == 'Z') == zombies)
+                found.append(child.toInt());
         }
     }
-    return children;
+    return found;
+}
+
+// The processes this one started that still run.
+QList<pid_t> runningChildren() {
+    return children(false);
 }
 
 // The processes this one started that have died and have not been reaped.
 QList<pid_t> zombieChildren() {
-    QList<pid_t> zombies;
-    for (const QString& task : QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs)) {
-        QFile list(QStringLiteral("/proc/self/task/%1/children").arg(task));
-        if (!list.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray& child : list.readAll().split(' '))
-            if (child.toInt() > 0 && processState(child.toInt()) == 'Z')
-                zombies.append(child.toInt());
-    }
-    return zombies;
+    return children(true);
 }
 
 } // namespace
